@@ -161,7 +161,7 @@ void DriveListView::RebuildColumns() {
         columnWidths_.push_back(lv.cx);
     }
     UpdateRowTexts();
-    FitWindow();
+    FitWindow(true);
 }
 
 std::vector<std::string> DriveListView::RowTexts(const DriveRecord& drive, size_t index) const {
@@ -251,9 +251,9 @@ bool DriveListView::TakeColumnWidths() {
     return changed;
 }
 
-void DriveListView::FitWindow() {
+void DriveListView::FitWindow(bool columnsRebuilt) {
     if (fitWindow) {
-        fitWindow();
+        fitWindow(columnsRebuilt);
         return;
     }
     int total = 0;

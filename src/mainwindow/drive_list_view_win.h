@@ -39,7 +39,7 @@ public:
     // Custom drawing of the list; returns the result for NM_CUSTOMDRAW.
     LRESULT CustomDraw(NMLVCUSTOMDRAW* draw);
     // The window's size for the rows and columns.
-    void FitWindow();
+    void FitWindow(bool columnsRebuilt = false);
     // The narrowest window that keeps the menu bar on one line; 0 for none.
     void SetMenuBarWidth(int width) { menuBarWidth_ = width; }
     // The drive of the row at a point of the list's client area, by row position.
@@ -61,7 +61,7 @@ public:
     const NumberFormat& Format() const { return format_; }
     std::string RowCaptionOf(const DriveRecord& drive) const { return RowCaption(drive); }
     // Another look sizes the window instead of the list's rules.
-    std::function<void()> fitWindow;
+    std::function<void(bool columnsRebuilt)> fitWindow;
 
 private:
     void AddDisks();

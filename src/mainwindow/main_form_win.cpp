@@ -23,6 +23,8 @@
 #include "platform/win/registry_win.h"
 #include "platform/win/volumes_win.h"
 
+#include <algorithm>
+
 #include <dbt.h>
 #include <shellapi.h>
 #include <windowsx.h>
@@ -56,12 +58,14 @@ int PositionOf(HMENU menu, UINT id) {
 }
 
 // The main window as a table; its drive list and menus join it with the parts that own them.
-FormSpec MainFormSpec(bool topmost) {
+// The sticker and the pies are borderless popups without a menu bar.
+FormSpec MainFormSpec(bool topmost, bool popup) {
     FormSpec design;
     design.name = "MainForm";
     design.className = "TMainForm";
     design.caption = "Vantorix";
     design.dialog = false;
+    design.popup = popup;
     design.clientWidth = 344;  // the drive list sizes the window once it exists
     design.clientHeight = 120;
     // Layered in every look, so that the opacity can be set; topmost straight from the stored value.
@@ -86,12 +90,14 @@ TMainForm::TMainForm(Registry& settings, bool writeLanguageFile)
     : settings_(settings),
       writeLanguageFile_(writeLanguageFile),
       volumes_(std::make_shared<WinVolumes>()),
-      driveList_(std::make_unique<DriveListView>(options_, volumes_)) {}
+      driveList_(std::make_unique<DriveListView>(options_, volumes_)),
+      sticker_(options_, *driveList_) {}
 
 TMainForm::~TMainForm() = default;
 
 std::unique_ptr<Form> TMainForm::CreateForm() {
-    auto form = Form::Create(MainFormSpec(ReadInteger(settings_, kSettingsKey, "StayOnTop") == 1));
+    const int look = Look();
+    auto form = Form::Create(MainFormSpec(ReadInteger(settings_, kSettingsKey, "StayOnTop") == 1, look != 0));
     if (!form) return nullptr;
     form->onMessage = [this](UINT message, WPARAM wParam, LPARAM lParam) {
         return HandleMessage(message, wParam, lParam);
@@ -115,12 +121,25 @@ std::unique_ptr<Form> TMainForm::CreateForm() {
         }
     };
     driveList_->Attach(form->Handle(), form->ControlHandle("lvDisks"));
+    if (look != 0) {
+        // The list keeps its columns and rows for the other looks, out of sight.
+        ShowWindow(form->ControlHandle("lvDisks"), SW_HIDE);
+        driveList_->fitWindow = [this](bool columnsRebuilt) { FitLook(columnsRebuilt); };
+    } else {
+        driveList_->fitWindow = nullptr;
+    }
+    // Measured with the sticker font whenever the sticker is entered, from whichever look.
+    if (look == 1) sticker_.Enter(form->Handle());
     if (MenuItem* tools = form->FindMenuItem("pmiTools")) tools_.Recreate(tools->submenu, options_.ToolsString);
     SetTimer(form->Handle(), kUpdateTimer, 1000, nullptr);
     SetWindowPos(form->Handle(), nullptr, options_.Left, options_.Top, 0, 0,
                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    // A layered window stays invisible until it has its attributes.
-    SetLayeredWindowAttributes(form->Handle(), 0, OpacityToAlpha(opacity_), LWA_ALPHA);
+    // A layered window stays invisible until it has its attributes; the pies start opaque.
+    SetLayeredWindowAttributes(form->Handle(), 0, look == 2 ? 255 : OpacityToAlpha(opacity_), LWA_ALPHA);
+    // A fade of the old window ended with its timer.
+    fade_.running = false;
+    fade_.timerOn = false;
+    dragging_ = false;
     return form;
 }
 
@@ -165,7 +184,7 @@ bool TMainForm::FormCreate() {
     }
     RegisterHotKeys(true);
     PostMessageW(Handle(), UM_INVALIDATE, 0, 0);
-    ApplyOpacity(opacity_);
+    if (Look() != 2) ApplyOpacity(opacity_);
     CreateTrayIcons();
     noSaveOnClose_ = false;
     LogLine("/FormCreate");
@@ -297,7 +316,7 @@ void TMainForm::RecreateHandle() {
     driveList_->FillDisks();
     CreateTrayIcons();
     PostMessageW(Handle(), UM_FREE_RETIRED, 0, 0);
-    ApplyOpacity(opacity_);
+    if (Look() != 2) ApplyOpacity(opacity_);
     if (wasVisible) ShowMainWindow();
 }
 
@@ -322,7 +341,9 @@ void TMainForm::Command(const std::string& name) {
     } else if (command == "ShowTutorial") {
         ShellExecuteW(Handle(), L"open", TutorialPath().c_str(), nullptr, nullptr, SW_SHOWNORMAL);
     } else if (command == "ViewClassic") {
-        RefreshMenuStates();  // the only look so far
+        ChangeViewMode(0);
+    } else if (command == "ViewSticker") {
+        ChangeViewMode(1);
     }
     for (const auto& column : ColumnCommands()) {
         if (command == column.command) {
@@ -400,8 +421,89 @@ void TMainForm::HeaderClicked(int subItem) {
 std::optional<size_t> TMainForm::DriveUnderCursor() const {
     POINT cursor{};
     GetCursorPos(&cursor);
-    ScreenToClient(driveList_->List(), &cursor);
-    return driveList_->DriveAt(cursor);
+    switch (Look()) {
+        case 1:
+            ScreenToClient(Handle(), &cursor);
+            return sticker_.DriveAt(cursor);
+        case 2:
+            return std::nullopt;  // the pies show no drive
+        default:
+            ScreenToClient(driveList_->List(), &cursor);
+            return driveList_->DriveAt(cursor);
+    }
+}
+
+// The settings are saved first, so that the new look is the stored one; the window is made
+// again with the look's styles, then shown as at start.
+void TMainForm::ChangeViewMode(int mode) {
+    if (mode == Look()) {
+        RefreshMenuStates();
+        return;
+    }
+    options_.ViewMode = mode;
+    SaveSettings();
+    LogLine("View mode " + std::to_string(mode));
+    RecreateHandle();
+    RefreshMenuStates();
+}
+
+void TMainForm::FitLook(bool columnsRebuilt) {
+    int width = 0, height = 0;
+    if (Look() == 1) {
+        const SIZE size = sticker_.WindowSize();
+        width = size.cx;
+        height = size.cy;
+    } else {
+        // The pies draw nothing: 90 pixels a drive (one at least, so that the window can be
+        // reached), 20 more after a column rebuild.
+        const int rows = std::max<int>(static_cast<int>(driveList_->Monitored().size()), 1);
+        width = form_->Scale(90 * rows + (columnsRebuilt ? 20 : 0));
+        height = form_->Scale(50);
+    }
+    SetWindowPos(Handle(), nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    InvalidateRect(Handle(), nullptr, FALSE);
+}
+
+void TMainForm::BeginDrag() {
+    POINT cursor{};
+    GetCursorPos(&cursor);
+    RECT rect{};
+    GetWindowRect(Handle(), &rect);
+    dragOffset_ = {cursor.x - rect.left, cursor.y - rect.top};
+    pressedAt_ = cursor;
+    dragging_ = true;
+    draggedAway_ = false;
+    SetCapture(Handle());
+}
+
+void TMainForm::DragTo() {
+    POINT cursor{};
+    GetCursorPos(&cursor);
+    if (cursor.x == pressedAt_.x && cursor.y == pressedAt_.y && !draggedAway_) return;
+    draggedAway_ = true;
+    RECT rect{};
+    GetWindowRect(Handle(), &rect);
+    const LONG left = cursor.x - dragOffset_.x;
+    const LONG top = cursor.y - dragOffset_.y;
+    const RECT snapped = SnappedToWorkArea({left, top, left + rect.right - rect.left, top + rect.bottom - rect.top});
+    SetWindowPos(Handle(), nullptr, snapped.left, snapped.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void TMainForm::EndDrag() {
+    dragging_ = false;
+    if (GetCapture() == Handle()) ReleaseCapture();
+}
+
+// A click on the percent column (on the header line, when there is one) switches the share.
+void TMainForm::StickerClicked() {
+    POINT cursor{};
+    GetCursorPos(&cursor);
+    ScreenToClient(Handle(), &cursor);
+    RECT client{};
+    GetClientRect(Handle(), &client);
+    if (!sticker_.IsPercentClick(cursor, client.right)) return;
+    ChangeColumns([this] { HeaderClick(options_, kColumnPercent); });
+    InvalidateRect(Handle(), nullptr, FALSE);
 }
 
 void TMainForm::DriveDoubleClicked() {
@@ -425,9 +527,9 @@ void TMainForm::OpenDriveInformation(const std::string& name, const DriveRecord*
 void TMainForm::ShowPopupMenu(LPARAM position) {
     POINT at{GET_X_LPARAM(position), GET_Y_LPARAM(position)};
     if (position == -1) {
-        // From the keyboard: at the list's top-left corner.
+        // From the keyboard: at the list's top-left corner, or the sticker's.
         at = {0, 0};
-        ClientToScreen(driveList_->List(), &at);
+        ClientToScreen(Look() == 0 ? driveList_->List() : Handle(), &at);
         currentDrive_.clear();
     } else {
         const auto index = DriveUnderCursor();
@@ -509,7 +611,11 @@ void TMainForm::HideToTray() {
 void TMainForm::CreateTrayIcons() {
     trayIcon_.reset();
     driveIcons_.Create(Handle(), UM_TRAY_NOTIFY, options_.TrayDisks, driveList_->Drives());
-    driveList_->onRowUpdated = [this](const DriveRecord& drive) { UpdateDriveIcon(drive); };
+    driveList_->onRowUpdated = [this](const DriveRecord& drive) {
+        UpdateDriveIcon(drive);
+        // The sticker paints the rows itself.
+        if (Look() == 1) InvalidateRect(Handle(), nullptr, FALSE);
+    };
     // Every icon gets its picture now, a drive that is not monitored too: it has no row updates.
     for (const auto& drive : driveList_->Drives()) UpdateDriveIcon(drive);
     if (driveIcons_.Empty()) ShowMainTrayIcon();
@@ -608,6 +714,7 @@ void TMainForm::ClickThroughCommand() {
 }
 
 int TMainForm::ClickThroughMargin() const {
+    if (Look() == 1) return 2;
     RECT window{}, list{};
     GetWindowRect(Handle(), &window);
     GetWindowRect(driveList_->List(), &list);
@@ -683,7 +790,20 @@ RECT TMainForm::SnappedToWorkArea(const RECT& proposed) const {
 void TMainForm::Paint() {
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(Handle(), &ps);
-    FillRect(dc, &ps.rcPaint, GetSysColorBrush(COLOR_BTNFACE));
+    switch (Look()) {
+        case 1: {
+            RECT client{};
+            GetClientRect(Handle(), &client);
+            sticker_.Paint(dc, client);
+            break;
+        }
+        case 2:
+            FillRect(dc, &ps.rcPaint, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+            PostMessageW(Handle(), UM_PIES_PAINTED, 0, 0);
+            break;
+        default:
+            FillRect(dc, &ps.rcPaint, GetSysColorBrush(COLOR_BTNFACE));
+    }
     EndPaint(Handle(), &ps);
 }
 
@@ -705,8 +825,28 @@ std::optional<LRESULT> TMainForm::HandleMessage(UINT message, WPARAM wParam, LPA
             return 0;
         case WM_SETCURSOR:
             // Sent for every mouse move over the window and its list: the fade starts here.
-            if (HIWORD(lParam) == WM_MOUSEMOVE && StartFade(fade_, opacity_)) SetTimer(Handle(), kFadeTimer, 10, nullptr);
+            if (HIWORD(lParam) == WM_MOUSEMOVE && !dragging_ && StartFade(fade_, opacity_))
+                SetTimer(Handle(), kFadeTimer, 10, nullptr);
             return std::nullopt;
+        case WM_LBUTTONDOWN:
+            if (Look() == 0) return std::nullopt;
+            BeginDrag();
+            return 0;
+        case WM_MOUSEMOVE:
+            if (dragging_) DragTo();
+            return std::nullopt;
+        case WM_LBUTTONUP:
+            if (!dragging_) return std::nullopt;
+            EndDrag();
+            if (!draggedAway_ && Look() == 1) StickerClicked();
+            return 0;
+        case WM_CAPTURECHANGED:
+            dragging_ = false;
+            return std::nullopt;
+        case WM_LBUTTONDBLCLK:
+            if (Look() == 0) return std::nullopt;
+            DriveDoubleClicked();
+            return 0;
         case WM_ENTERSIZEMOVE: {
             POINT cursor{};
             GetCursorPos(&cursor);
@@ -782,6 +922,7 @@ std::optional<LRESULT> TMainForm::HandleMessage(UINT message, WPARAM wParam, LPA
             driveList_->TakeColumnWidths();
             return 0;
         case UM_END_DRAG:
+            EndDrag();
             return 0;
         case WM_DEVICECHANGE: {
             const auto* header = reinterpret_cast<const DEV_BROADCAST_HDR*>(lParam);

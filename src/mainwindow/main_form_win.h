@@ -14,6 +14,7 @@
 #include "disks/number_format_win.h"
 #include "mainwindow/drive_list_view_win.h"
 #include "mainwindow/drive_tray_icons_win.h"
+#include "mainwindow/sticker_view_win.h"
 #include "mainwindow/tools_menu_win.h"
 #include "mainwindow/window_motion.h"
 #include "platform/registry.h"
@@ -85,6 +86,16 @@ private:
     void DriveDoubleClicked();
     void OpenDriveInformation(const std::string& name, const DriveRecord* record);
     std::optional<size_t> DriveUnderCursor() const;
+    // The look of the moment: 1 sticker, 2 pies, anything else the classic list.
+    int Look() const { return options_.ViewMode == 1 || options_.ViewMode == 2 ? options_.ViewMode : 0; }
+    void ChangeViewMode(int mode);
+    // The sticker's and the pies' window sizes (the classic list sizes the window itself).
+    void FitLook(bool columnsRebuilt);
+    // Sticker and pies: the left button drags the window; a click without a move is a click.
+    void BeginDrag();
+    void DragTo();
+    void EndDrag();
+    void StickerClicked();
     // At the cursor, or for the keyboard (-1) at the list's corner.
     void ShowPopupMenu(LPARAM position);
 
@@ -110,6 +121,10 @@ private:
     Fade fade_;
     std::unique_ptr<ControlSquare> square_;  // only while click-through is on
     POINT dragOffset_{};  // the cursor's place in the window when a move began
+    StickerView sticker_;
+    bool dragging_ = false;
+    bool draggedAway_ = false;  // the cursor moved while the button was down
+    POINT pressedAt_{};
 };
 
 }  // namespace vx

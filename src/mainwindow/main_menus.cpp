@@ -45,7 +45,7 @@ std::vector<MenuItemSpec> ColumnItems(const std::string& prefix) {
 std::vector<MenuItemSpec> ShowAsItems(const std::string& prefix) {
     // The pies look is reached only through the settings: it has no item.
     return {Check(Item(prefix, "ViewClassic", "&Classic"), true),
-            Disabled(Check(Item(prefix, "ViewSticker", "&Sticker"), true))};
+            Check(Item(prefix, "ViewSticker", "&Sticker"), true)};
 }
 
 std::vector<MenuItemSpec> TransparencyItems(const std::string& prefix) {

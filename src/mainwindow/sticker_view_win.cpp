@@ -175,11 +175,17 @@ void StickerView::PaintPercentCell(HDC dc, const DriveRecord& drive, int right, 
     }
     const TrendArrow arrow = TrendArrowFor(drive.FreeDelta, options_.ShowUsedPercents);
     if (options_.DrawArrow && arrow != TrendArrow::None) {
+        // The glyph on the sticker's colour, without its first pixel column and one short of its
+        // width: so it ends inside the frame.
         const int arrowTop = y + 1 + StickerArrowOffset(size) - 2;
-        HGDIOBJ previous = SelectObject(dc, arrowFont_.get());
+        const int saved = SaveDC(dc);
+        IntersectClipRect(dc, arrowX, arrowTop, arrowX + arrowSize_.cx - 2, arrowTop + arrowSize_.cy);
+        SelectObject(dc, arrowFont_.get());
+        SetBkMode(dc, OPAQUE);
+        SetBkColor(dc, ResolveColour(options_.StickerColor));
         SetTextColor(dc, ResolveColour(arrow == TrendArrow::Up ? options_.UpArrowColor : options_.DownArrowColor));
         TextOutW(dc, arrowX - 1, arrowTop, arrow == TrendArrow::Up ? L"\u25B2" : L"\u25BC", 1);
-        SelectObject(dc, previous);
+        RestoreDC(dc, saved);
     }
 }
 

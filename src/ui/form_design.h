@@ -93,6 +93,9 @@ struct FormSpec {
     int clientWidth = 300;
     int clientHeight = 200;
     bool dialog = true;              // a dialog frame; false: a sizeable main-window frame
+    // No caption, frame or menu bar (the main menu's items still exist, for the menus that copy
+    // them and for their shortcuts).
+    bool popup = false;
     unsigned long extraExStyle = 0;  // e.g. WS_EX_LAYERED, WS_EX_TOPMOST
     unsigned classStyle = 0;         // e.g. CS_DROPSHADOW
     std::vector<ControlSpec> controls{};

@@ -92,11 +92,16 @@ bool Form::Build(HWND owner) {
         wc.lpszClassName = className.c_str();
         if (!RegisterClassExW(&wc)) return false;
     }
-    const DWORD style = design_.dialog ? (WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN)
-                                       : (WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN);
-    const DWORD exStyle = (design_.dialog ? WS_EX_DLGMODALFRAME : 0) | design_.extraExStyle;
+    const DWORD style = design_.popup    ? (WS_POPUP | WS_CLIPCHILDREN)
+                        : design_.dialog ? (WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN)
+                                         : (WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN);
+    const DWORD exStyle = (design_.dialog && !design_.popup ? WS_EX_DLGMODALFRAME : 0) | design_.extraExStyle;
     HMENU bar = nullptr;
     if (!design_.mainMenu.empty()) bar = menus_.CreateBar(design_.mainMenu, nextMenuId_);
+    if (bar && design_.popup) {
+        menus_.OwnBar();
+        bar = nullptr;
+    }
     for (const auto& popup : design_.popupMenus) menus_.CreatePopup(popup.name, popup.items, nextMenuId_);
 
     designedClient_ = {Scale(design_.clientWidth), Scale(design_.clientHeight)};

@@ -51,6 +51,7 @@ void MenuItem::Refresh() {
 
 MenuSet::~MenuSet() {
     for (auto& [name, popup] : popups_) DestroyMenu(popup);
+    if (barOwned_ && bar_) DestroyMenu(bar_);
 }
 
 void MenuSet::Build(HMENU menu, const std::vector<MenuItemSpec>& items, UINT& nextId) {

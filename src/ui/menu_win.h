@@ -52,6 +52,8 @@ public:
     // Appends the items to `menu`; ids are handed out from `nextId`.
     void Build(HMENU menu, const std::vector<MenuItemSpec>& items, UINT& nextId);
     HMENU CreateBar(const std::vector<MenuItemSpec>& items, UINT& nextId);
+    // A bar no window holds is the set's to destroy (a window destroys its own bar).
+    void OwnBar() { barOwned_ = true; }
     HMENU CreatePopup(const std::string& name, const std::vector<MenuItemSpec>& items, UINT& nextId);
 
     MenuItem* FindById(UINT id) const;
@@ -68,6 +70,7 @@ private:
     std::vector<std::unique_ptr<MenuItem>> items_;
     std::vector<std::pair<std::string, HMENU>> popups_;
     HMENU bar_ = nullptr;
+    bool barOwned_ = false;
 };
 
 }  // namespace vx

@@ -389,6 +389,28 @@ TEST_F(ToolkitTest, MenuItemsCopyWithSubItemsAndMarks) {
     DestroyMenu(trayCopy);
 }
 
+// A borderless look: no caption, frame or menu bar, yet its main menu's items still run.
+TEST_F(ToolkitTest, APopupFormKeepsItsMenuItemsWithoutABar) {
+    FormSpec design = DemoForm();
+    design.popup = true;
+    auto form = Form::Create(design);
+    ASSERT_NE(form, nullptr);
+    const LONG_PTR style = GetWindowLongPtrW(form->Handle(), GWL_STYLE);
+    EXPECT_TRUE(style & WS_POPUP);
+    EXPECT_FALSE(style & (WS_CAPTION | WS_THICKFRAME));
+    EXPECT_EQ(GetMenu(form->Handle()), nullptr);
+    RECT window{}, client{};
+    GetWindowRect(form->Handle(), &window);
+    GetClientRect(form->Handle(), &client);
+    EXPECT_EQ(window.right - window.left, client.right);
+    MenuItem* item = form->FindMenuItem("miStayOnTop");
+    ASSERT_NE(item, nullptr);
+    std::string heard;
+    form->onCommand = [&](const std::string& name) { heard = name; };
+    SendMessageW(form->Handle(), WM_COMMAND, MAKEWPARAM(item->Id(), 0), 0);
+    EXPECT_EQ(heard, "miStayOnTop");
+}
+
 }  // namespace
 }  // namespace vx
 
