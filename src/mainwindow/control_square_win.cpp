@@ -89,20 +89,16 @@ LRESULT ControlSquare::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     HWND hwnd = window_.get();
     switch (message) {
         case WM_NCHITTEST:
-            // The whole square moves like a caption; the right button gets the client's messages.
-            return (GetAsyncKeyState(VK_RBUTTON) & 0x8000) ? HTCLIENT : HTCAPTION;
-        case WM_RBUTTONUP: {
-            POINT at{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
-            ClientToScreen(hwnd, &at);
-            SetForegroundWindow(main_);
-            SendMessageW(main_, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(hwnd), MAKELPARAM(at.x, at.y));
-            return 0;
-        }
+            // The whole square moves like a caption.
+            return HTCAPTION;
         case WM_MOVING:
             MoveMainWith(*reinterpret_cast<RECT*>(lParam));
             return TRUE;
         case WM_MOVE:
             SendMessageW(main_, WM_MOVE, 0, 0);
+            return 0;
+        case WM_NCRBUTTONDOWN:
+            // The system would follow the button on a caption itself and swallow its release.
             return 0;
         case WM_NCRBUTTONUP:
         case WM_CONTEXTMENU:

@@ -115,5 +115,23 @@ TEST_F(ClickThroughTest, ARefusalLeavesTheWindowAsItWas) {
     EXPECT_EQ(ReadInteger(settings, kSettingsKey, "ClickThroughWarn"), -1) << "Cancel writes nothing";
 }
 
+// The square is the way to the menu while clicks pass through the window.
+TEST_F(ClickThroughTest, ARightClickOnTheSquareOpensThePopupMenu) {
+    settings.WriteInteger(kSettingsKey, "ClickThrough", 1);
+    settings.WriteInteger(kSettingsKey, "ClickThroughWarn", 0);
+    Process monitor;
+    HWND window = Start(monitor);
+    ASSERT_NE(window, nullptr);
+    HWND square = nullptr;
+    ASSERT_TRUE(WaitUntil([&] { return (square = Square()) != nullptr; }, 3000));
+    const RECT corner = WindowRect(square);
+    Click({(corner.left + corner.right) / 2, (corner.top + corner.bottom) / 2}, true);
+    HWND menu = nullptr;
+    EXPECT_TRUE(WaitUntil([&] { return (menu = FindWindowW(L"#32768", nullptr)) && IsWindowVisible(menu); }, 3000));
+    // "Clic&k-through mode" from it turns the mode off.
+    PressKey('K');
+    EXPECT_TRUE(WaitUntil([&] { return !ClicksPassThrough(window) && !Square(); }, 3000));
+}
+
 }  // namespace
 }  // namespace vx::e2e
