@@ -69,7 +69,8 @@ FormSpec MainFormSpec(bool topmost, bool popup) {
     design.clientWidth = 344;  // the drive list sizes the window once it exists
     design.clientHeight = 120;
     // Layered in every look, so that the opacity can be set; topmost straight from the stored value.
-    design.extraExStyle = WS_EX_LAYERED | (topmost ? WS_EX_TOPMOST : 0);
+    // The classic frame is a modal one: no icon in the caption.
+    design.extraExStyle = WS_EX_LAYERED | (topmost ? WS_EX_TOPMOST : 0) | (popup ? 0 : WS_EX_DLGMODALFRAME);
     design.classStyle = CS_DROPSHADOW;
     design.controls = {{.kind = ControlKind::ListView,
                         .name = "lvDisks",

@@ -283,7 +283,8 @@ TEST_F(StickerTest, PiesAreAnEmptyWhiteNoteUntilAnotherLookIsChosen) {
     ASSERT_TRUE(GetLayeredWindowAttributes(pies, nullptr, &alpha, &flags));
     EXPECT_EQ(alpha, 255) << "the pies start opaque";
     EXPECT_FALSE(IsWindowVisible(ListViewIn(pies)));
-    EXPECT_EQ(ScreenPixel({(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2}), RGB(255, 255, 255));
+    const POINT middle{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+    EXPECT_TRUE(WaitUntil([&] { return ScreenPixel(middle) == RGB(255, 255, 255); }, 3000)) << ScreenPixel(middle);
     SaveWindowScreenshot(L"pies", pies);
 
     ShowAs(pies, {20, 20}, 'C');
