@@ -207,8 +207,10 @@ void LoadOptions(Registry& registry, Options& o, const LoadContext& context, std
             in.Load("PieLabelFont.Size", o.PieLabelFont.Size);
             in.Load("PieLabelFont.Style", o.PieLabelFont.Style);
         }
-        // Kept as stored until the notification list owns it.
-        in.Load("NtfConditions", o.NtfConditions);
+        std::string conditions;
+        in.Load("NtfConditions", conditions);
+        ConditionsFromString(o.Conditions, conditions);
+        for (auto& condition : o.Conditions) condition.Armed = true;
         for (int i = 0; i < kColumnCount; ++i) in.Load(ColumnName(i), o.ColumnWidths[i]);
         // Kept as stored until the drive list owns it.
         in.Load("FoldersList", o.FoldersList);
@@ -273,7 +275,7 @@ bool SaveOptions(Registry& registry, const Options& o, std::string_view key) {
     out.Save("ExcludeSystemFiles", o.ExcludeSystemFiles);
     out.SaveShortCut("StayOnTopShortCut", o.StayOnTopShortCut);
     out.SaveShortCut("HideToTrayShortCut", o.HideToTrayShortCut);
-    out.Save("NtfConditions", o.NtfConditions);
+    out.Save("NtfConditions", ConditionsToString(o.Conditions));
     out.Save("SMTPSrv", o.SMTPSrv);
     out.Save("SMTPLogin", o.SMTPLogin);
     out.Save("SMTPPassword", o.SMTPPassword);

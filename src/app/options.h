@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/shortcut.h"
+#include "notify/condition.h"
 #include "platform/registry.h"
 
 namespace vx {
@@ -96,7 +97,8 @@ struct Options {
     std::string SMTPPassword;
     bool Visible = true;
     FontSetting PieLabelFont;
-    std::string NtfConditions;
+    // "NtfConditions": every condition is armed when loaded.
+    ConditionList Conditions;
     std::array<int16_t, kColumnCount> ColumnWidths{-1, -1, -1, -1, -1, -1, -1};
     int32_t Transparency = 100;  // read at window creation, not by LoadOptions
     std::string FoldersList;

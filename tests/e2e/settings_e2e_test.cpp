@@ -18,7 +18,8 @@ TEST_F(SettingsTest, CloseWritesEveryValueWithItsType) {
 TEST_F(SettingsTest, StoredValuesComeBackAfterARun) {
     settings.WriteInteger(kSettingsKey, "ShowIn", 2);
     settings.WriteInteger(kSettingsKey, "UpArrowColor", 0x00ABCDEF);
-    settings.WriteString(kSettingsKey, "NtfConditions", "conditions as the user made them");
+    // Never holds (free space below 0 bytes); stored disarmed, it is armed again.
+    settings.WriteString(kSettingsKey, "NtfConditions", "1|Vantorix|0|0|C:|0|0|2|as the user made it|");
     settings.WriteString(kSettingsKey, "FoldersList", "C:\\Data\r\n\\\\server\\share");
     settings.WriteString(kSettingsKey, "ToolsString", "tools as the user made them");
     settings.WriteInteger(kSettingsKey, "StickerView", 1);
@@ -28,7 +29,7 @@ TEST_F(SettingsTest, StoredValuesComeBackAfterARun) {
     ASSERT_TRUE(Close(window, monitor));
     EXPECT_EQ(ReadInteger(settings, kSettingsKey, "ShowIn"), 2);
     EXPECT_EQ(ReadInteger(settings, kSettingsKey, "UpArrowColor"), 0x00ABCDEF);
-    EXPECT_EQ(ReadString(settings, kSettingsKey, "NtfConditions"), "conditions as the user made them");
+    EXPECT_EQ(ReadString(settings, kSettingsKey, "NtfConditions"), "1|Vantorix|0|0|C:|0|1|2|as the user made it|");
     EXPECT_EQ(ReadString(settings, kSettingsKey, "FoldersList"), "C:\\Data\r\n\\\\server\\share");
     EXPECT_EQ(ReadString(settings, kSettingsKey, "ToolsString"), "tools as the user made them");
     EXPECT_EQ(ReadInteger(settings, kSettingsKey, "ViewMode"), 1);

@@ -362,7 +362,11 @@ TEST(SaveOptions, ChangedValuesRoundTrip) {
     o.TrayDisks = {"C:0", "D:1"};
     o.TipOfDayDate = 46000.75;
     o.HideToTrayShortCut = kNoShortCut;
-    o.NtfConditions = "opaque conditions text";
+    TCondition condition;
+    condition.Disk = "D:";
+    condition.Comments = "look";
+    condition.Armed = false;
+    o.Conditions = {TCondition{}, condition};
     o.FoldersList = "C:\\Data\r\n\\\\srv\\share";
     o.PieLabelFont = {"ARIAL", 0x123456, 204, 12, 3};
     o.ColumnWidths = {10, 20, 30, 40, 50, 60, 70};
@@ -384,7 +388,11 @@ TEST(SaveOptions, ChangedValuesRoundTrip) {
     EXPECT_EQ(back.TrayDisks, o.TrayDisks);
     EXPECT_EQ(back.TipOfDayDate, 46000.75);
     EXPECT_EQ(back.HideToTrayShortCut, kNoShortCut);
-    EXPECT_EQ(back.NtfConditions, o.NtfConditions);
+    EXPECT_EQ(ReadString(reg, kKey, "NtfConditions"),
+              "1|Vantorix|0|0|C:|104857600|1|2||1|Vantorix|0|0|D:|104857600|0|2|look|");
+    ASSERT_EQ(back.Conditions.size(), 2u);
+    EXPECT_EQ(back.Conditions[1].Comments, "look");
+    EXPECT_TRUE(back.Conditions[1].Armed) << "every condition is armed when loaded";
     EXPECT_EQ(back.FoldersList, o.FoldersList);
     EXPECT_EQ(back.PieLabelFont.FontName, "ARIAL");
     EXPECT_EQ(back.PieLabelFont.CharSet, 204);
