@@ -219,8 +219,8 @@ void DriveListView::TakeRemoteResult(const RemoteResult& result) {
     }
 }
 
-void DriveListView::Refresh() {
-    const RefreshOutcome outcome = RefreshDrives(*volumes_, drives_, labels_, options_, {});
+void DriveListView::Refresh(const std::vector<std::string>& conditionDrives) {
+    const RefreshOutcome outcome = RefreshDrives(*volumes_, drives_, labels_, options_, conditionDrives);
     if (outcome.measuredAny) UpdateRowTexts();
     if (!outcome.networkJob.empty() && remote_) remote_->TryHandOver(outcome.networkJob);
 }

@@ -35,7 +35,8 @@ public:
     void TakeRemoteResult(const RemoteResult& result);
     void UpdateRow(size_t driveIndex);
     // One refresh of every monitored drive (the timer's UM_REFRESH).
-    void Refresh();
+    // Drives that conditions watch are measured even when they are not shown.
+    void Refresh(const std::vector<std::string>& conditionDrives = {});
     // Custom drawing of the list; returns the result for NM_CUSTOMDRAW.
     LRESULT CustomDraw(NMLVCUSTOMDRAW* draw);
     // The window's size for the rows and columns.

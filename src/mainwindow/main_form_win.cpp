@@ -18,6 +18,7 @@
 #include "mainwindow/opacity.h"
 #include "mainwindow/tools_menu_win.h"
 #include "mainwindow/window_motion.h"
+#include "notify/evaluation.h"
 #include "platform/win/files_win.h"
 #include "platform/win/paths_win.h"
 #include "platform/win/registry_win.h"
@@ -37,6 +38,7 @@ constexpr char kAppPathsKey[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\A
 constexpr UINT UM_FREE_RETIRED = UM_DESTROY_NOW + 10;
 constexpr UINT UM_TRAY_NOTIFY = UM_DESTROY_NOW + 11;
 constexpr UINT UM_PLACE_SQUARE = UM_DESTROY_NOW + 12;
+constexpr UINT UM_NOTIFICATION_DONE = UM_DESTROY_NOW + 13;
 constexpr UINT kMainTrayIcon = 1;
 constexpr int kStayOnTopHotKey = 0;
 constexpr int kHideToTrayHotKey = 1;
@@ -92,7 +94,8 @@ TMainForm::TMainForm(Registry& settings, bool writeLanguageFile)
       writeLanguageFile_(writeLanguageFile),
       volumes_(std::make_shared<WinVolumes>()),
       driveList_(std::make_unique<DriveListView>(options_, volumes_)),
-      sticker_(options_, *driveList_) {}
+      sticker_(options_, *driveList_),
+      notifications_(UM_NOTIFICATION_DONE, UM_WRITE_EVENT_LOG) {}
 
 TMainForm::~TMainForm() = default;
 
@@ -122,6 +125,7 @@ std::unique_ptr<Form> TMainForm::CreateForm() {
         }
     };
     driveList_->Attach(form->Handle(), form->ControlHandle("lvDisks"));
+    notifications_.SetWindow(form->Handle());
     if (look != 0) {
         // The list keeps its columns and rows for the other looks, out of sight.
         ShowWindow(form->ControlHandle("lvDisks"), SW_HIDE);
@@ -170,6 +174,9 @@ bool TMainForm::FormCreate() {
         settings_.WriteInteger(kSettingsKey, "OnceStarted", 1);
 
     options_.LoadAtStartup = StartupShortcutExists();
+
+    if (!eventSource_.Register())
+        MessageBoxW(nullptr, L"Unable to register event source.", L"Vantorix", MB_ICONERROR | MB_OK);
 
     opacity_ = ReadTransparency(settings_);
     options_.Transparency = opacity_;
@@ -788,6 +795,45 @@ RECT TMainForm::SnappedToWorkArea(const RECT& proposed) const {
     return {snapped.left, snapped.top, snapped.right, snapped.bottom};
 }
 
+void TMainForm::CheckConditionsNow() {
+    const std::string now = LocalDateTimeText();
+    CheckConditions(options_.Conditions, driveList_->Drives(), [&](size_t index, int64_t value) {
+        const TCondition& condition = options_.Conditions[index];
+        fired_.emplace_back(condition.Identity,
+                            NotificationText(condition, value, now, options_.ShowIn, numberFormat_));
+        PostMessageW(Handle(), UM_EXEC_NOTIFICATION, 0, 0);
+    });
+}
+
+// One thread per firing; a firing while the condition's previous notification runs is dropped.
+void TMainForm::StartFiredNotifications() {
+    while (!fired_.empty()) {
+        auto [identity, text] = std::move(fired_.front());
+        fired_.pop_front();
+        const auto condition = std::find_if(options_.Conditions.begin(), options_.Conditions.end(),
+                                            [&](const TCondition& c) { return c.Identity == identity; });
+        if (condition == options_.Conditions.end() || condition->RunningNtf != 0) continue;
+        LogLine("Notification: " + text);
+        if (condition->NtfWay == kWayMessageBox && !options_.StayOnTop) BringToFrontNotTopmost();
+        NotificationJob job;
+        job.way = condition->NtfWay;
+        job.text = std::move(text);
+        job.param = condition->NtfParam;
+        job.owner = Handle();
+        job.serial = ++lastNotificationSerial_;
+        condition->RunningNtf = job.serial;
+        notifications_.Start(std::move(job));
+    }
+}
+
+// Only a condition that still exists hears that its notification has ended.
+void TMainForm::NotificationEnded(uint64_t serial) {
+    notifications_.Finished(serial);
+    for (auto& condition : options_.Conditions) {
+        if (condition.RunningNtf == serial) condition.RunningNtf = 0;
+    }
+}
+
 void TMainForm::Paint() {
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(Handle(), &ps);
@@ -867,15 +913,39 @@ std::optional<LRESULT> TMainForm::HandleMessage(UINT message, WPARAM wParam, LPA
         case UM_PLACE_SQUARE:
             if (square_) square_->Place();
             return 0;
-        case UM_REFRESH:
-            driveList_->Refresh();
+        case UM_REFRESH: {
+            std::vector<std::string> watched;
+            for (const auto& condition : options_.Conditions) watched.push_back(condition.Disk);
+            driveList_->Refresh(watched);
+            if (!options_.Conditions.empty()) PostMessageW(Handle(), UM_CHECK_CONDITIONS, 0, 0);
             return 0;
+        }
+        case UM_CHECK_CONDITIONS:
+            CheckConditionsNow();
+            return 0;
+        case UM_EXEC_NOTIFICATION:
+            StartFiredNotifications();
+            return 0;
+        case UM_NOTIFICATION_DONE:
+            NotificationEnded(static_cast<uint64_t>(wParam));
+            return 0;
+        case UM_WRITE_EVENT_LOG: {
+            const std::unique_ptr<std::string> text(reinterpret_cast<std::string*>(lParam));
+            if (text) eventSource_.Write(*text);
+            return 0;
+        }
         case UM_REMOTE_MEASURED:
             if (lParam) driveList_->TakeRemoteResult(*reinterpret_cast<const RemoteResult*>(lParam));
             return 0;
-        case UM_UPDATE_ROW:
-            driveList_->UpdateRow(static_cast<size_t>(lParam));
+        case UM_UPDATE_ROW: {
+            const auto index = static_cast<size_t>(lParam);
+            driveList_->UpdateRow(index);
+            // A network figure that a condition watches: every condition is checked again.
+            if (index < driveList_->Drives().size() &&
+                AnyConditionOn(options_.Conditions, driveList_->Drives()[index].Name))
+                PostMessageW(Handle(), UM_CHECK_CONDITIONS, 0, 0);
             return 0;
+        }
         case WM_COMMAND:
             if (lParam == 0 && tools_.Owns(LOWORD(wParam))) {
                 if (tools_.Start(LOWORD(wParam), Handle(), options_.ToolsString, currentDrive_) && options_.CloseVX)

@@ -3,6 +3,7 @@
 // "TMainForm" and caption "Vantorix". Built with the forms toolkit as the form "MainForm".
 #include <windows.h>
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -15,6 +16,8 @@
 #include "mainwindow/drive_list_view_win.h"
 #include "mainwindow/drive_tray_icons_win.h"
 #include "mainwindow/sticker_view_win.h"
+#include "notify/event_log_win.h"
+#include "notify/exec_ntf_win.h"
 #include "mainwindow/tools_menu_win.h"
 #include "mainwindow/window_motion.h"
 #include "platform/registry.h"
@@ -96,6 +99,10 @@ private:
     void DragTo();
     void EndDrag();
     void StickerClicked();
+    // Notifications: the check after a refresh, the start of each fired one, and its end.
+    void CheckConditionsNow();
+    void StartFiredNotifications();
+    void NotificationEnded(uint64_t serial);
     // At the cursor, or for the keyboard (-1) at the list's corner.
     void ShowPopupMenu(LPARAM position);
 
@@ -125,6 +132,11 @@ private:
     bool dragging_ = false;
     bool draggedAway_ = false;  // the cursor moved while the button was down
     POINT pressedAt_{};
+    EventSource eventSource_;
+    NotificationThreads notifications_;
+    // Fired conditions (by identity) and their texts, started once the check has ended.
+    std::deque<std::pair<uint64_t, std::string>> fired_;
+    uint64_t lastNotificationSerial_ = 0;
 };
 
 }  // namespace vx

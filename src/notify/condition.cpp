@@ -1,6 +1,7 @@
 #include "notify/condition.h"
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <optional>
 
@@ -66,10 +67,17 @@ std::string RelationName(const TCondition& c) { return AsciiLower(CatalogueText(
 
 }  // namespace
 
+uint64_t NextConditionIdentity() {
+    static std::atomic<uint64_t> next{1};
+    return next++;
+}
+
 void TCondition::Assign(const TCondition& source) {
     const uint64_t running = RunningNtf;
+    const uint64_t identity = Identity;
     *this = source;
     RunningNtf = running;
+    Identity = identity;
 }
 
 std::string ConditionsToString(const ConditionList& list) {

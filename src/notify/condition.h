@@ -20,6 +20,8 @@ enum NtfWayCode : int16_t {
     kWayExecute = 6,
 };
 
+uint64_t NextConditionIdentity();
+
 struct TCondition {
     int16_t NtfWay = kWayMessageBox;
     std::string NtfParam = "Vantorix";
@@ -32,8 +34,10 @@ struct TCondition {
     // The notification now running for this condition: its serial, 0 for none.
     uint64_t RunningNtf = 0;
     std::string Comments;
+    // Not stored: tells the condition apart while it lives; copies are the same condition.
+    uint64_t Identity = NextConditionIdentity();
 
-    // Every field but the running notification, which stays this condition's own.
+    // Every field but the running notification and the identity, which stay this condition's own.
     void Assign(const TCondition& source);
 };
 
