@@ -931,7 +931,12 @@ std::optional<LRESULT> TMainForm::HandleMessage(UINT message, WPARAM wParam, LPA
             return 0;
         case UM_WRITE_EVENT_LOG: {
             const std::unique_ptr<std::string> text(reinterpret_cast<std::string*>(lParam));
-            if (text) eventSource_.Write(*text);
+            if (!text) return 0;
+            // Line breaks shown as "\r\n", so that the entry stays one line of the trace.
+            std::string shown = *text;
+            for (size_t at = shown.find("\r\n"); at != std::string::npos; at = shown.find("\r\n", at + 4))
+                shown.replace(at, 2, "\\r\\n");
+            LogLine((eventSource_.Write(*text) ? "Event log entry: " : "Event log entry not written: ") + shown);
             return 0;
         }
         case UM_REMOTE_MEASURED:

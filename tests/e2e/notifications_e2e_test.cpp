@@ -5,6 +5,7 @@
 #include "core/text.h"
 #include "core/utf.h"
 #include "drive_fixture.h"
+#include "platform/win/files_win.h"
 
 namespace vx::e2e {
 namespace {
@@ -94,6 +95,26 @@ TEST_F(NotificationsTest, AFoldersConditionStartsAProgram) {
     std::getline(result, line);
     EXPECT_EQ(Trim(line), "fired now");
     EXPECT_TRUE(BoxesOf(monitor.Id()).empty());
+}
+
+// Wine keeps no event log of its own (it only traces the entries); the program's diagnostic
+// trace says what it handed to the system and whether the system took it.
+TEST_F(NotificationsTest, TheEventLogWayWritesTheWholeText) {
+    settings.WriteString(kSettingsKey, "NtfConditions", "5|extra line|0|0|C:|9223372036854775807|1|2|a note|");
+    Process monitor;
+    ASSERT_NE(Start(monitor, L"/L"), nullptr);
+    const auto entries = [] {
+        std::vector<std::string> found;
+        for (const auto& line : SplitLines(ReadWholeFile(L"c:\\vx.log").value_or("")))
+            if (line.find("Event log entry") != std::string::npos) found.push_back(line);
+        return found;
+    };
+    ASSERT_TRUE(WaitUntil([&] { return !entries().empty(); }, 8000));
+    const std::string entry = entries().front();
+    EXPECT_NE(entry.find("Event log entry: ("), std::string::npos) << entry;
+    EXPECT_NE(entry.find(") Vantorix: 'Free space' on disk C: is "), std::string::npos) << entry;
+    EXPECT_NE(entry.find(" Gb\\r\\nextra line\\r\\na note"), std::string::npos) << entry;
+    EXPECT_TRUE(BoxesOf(monitor.Id()).empty()) << "the event source was registered";
 }
 
 }  // namespace
