@@ -5,6 +5,7 @@ set -uo pipefail
 cd "$(dirname "$0")/.."
 source scripts/wine-env.sh
 source scripts/wine-drives.sh
+source scripts/smtp-fixture.sh
 
 results="$VX_ROOT/build/test-results"
 screenshots="$VX_ROOT/build/screenshots"
@@ -20,6 +21,7 @@ VX_FUZZ_RESULTS="$results/fuzz.xml" scripts/fuzz.sh "${VX_FUZZ_SECONDS:-10}"
 cleanup() {
     "$WINESERVER" -k 2>/dev/null || true
     vx_unmount_drives
+    vx_stop_smtp
     [ -n "${VX_XVFB_PID:-}" ] && kill "$VX_XVFB_PID" 2>/dev/null
 }
 trap cleanup EXIT
@@ -28,6 +30,7 @@ echo "== Wine prefix and display"
 vx_start_xvfb
 vx_create_prefix headless
 vx_configure_drives
+vx_start_smtp
 # One warm wineserver for the whole run: each Wine start then costs a fraction of a second.
 "$WINESERVER" -p
 # Wine's own services start with the first program; started here, they do not hold CTest's

@@ -198,6 +198,7 @@ void LoadOptions(Registry& registry, Options& o, const LoadContext& context, std
         in.Load("SMTPLogin", o.SMTPLogin);
         in.Load("SMTPAuth", o.SMTPAuth);
         in.Load("SMTPPassword", o.SMTPPassword);
+        in.Load("SMTPAllowUntrusted", o.SMTPAllowUntrusted);
         in.Load("Visible", o.Visible);
         if (in.Exists("PieLabelFont.FontName")) {
             in.Load("PieLabelFont.FontName", o.PieLabelFont.FontName);
@@ -290,6 +291,8 @@ bool SaveOptions(Registry& registry, const Options& o, std::string_view key) {
     out.Save("PieLabelFont.Style", o.PieLabelFont.Style);
     for (int i = 0; i < kColumnCount; ++i) out.Save(ColumnName(i), o.ColumnWidths[i]);
     out.Save("Visible", o.Visible);
+    // Added after the others: the order of the older values stays as it was.
+    out.Save("SMTPAllowUntrusted", o.SMTPAllowUntrusted);
     return out.AllWritten();
 }
 

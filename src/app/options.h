@@ -94,7 +94,9 @@ struct Options {
     std::string SMTPSrv;
     std::string SMTPLogin;
     bool SMTPAuth = false;
-    std::string SMTPPassword;
+    std::string SMTPPassword;  // the stored form (see notify/nibble.h)
+    // The certificate of a server that does not check out is accepted (an internal relay).
+    bool SMTPAllowUntrusted = false;
     bool Visible = true;
     FontSetting PieLabelFont;
     // "NtfConditions": every condition is armed when loaded.

@@ -821,6 +821,7 @@ void TMainForm::StartFiredNotifications() {
         job.param = condition->NtfParam;
         job.owner = Handle();
         job.serial = ++lastNotificationSerial_;
+        job.smtp = SmtpSettingsOf(options_);
         condition->RunningNtf = job.serial;
         notifications_.Start(std::move(job));
     }

@@ -86,6 +86,9 @@ void CarryOutNotification(const NotificationJob& job, HWND mainWindow, UINT even
             MessageBoxW(job.owner, text.c_str(), caption.c_str(), MB_ICONINFORMATION | MB_OK);
             break;
         }
+        case kWayEmail:
+            SendNtfMail(job.smtp, job.param, job.way, job.text);
+            break;
         case kWayNetSend:
             SendNetworkMessage(job.param, job.text);
             break;
@@ -99,7 +102,7 @@ void CarryOutNotification(const NotificationJob& job, HWND mainWindow, UINT even
             StartProgram(job.param);
             break;
         default:
-            break;  // e-mail comes with its own client; other values carry nothing out
+            break;  // other values carry nothing out
     }
 }
 

@@ -10,6 +10,8 @@
 #include <string>
 #include <thread>
 
+#include "notify/send_mail_win.h"
+
 namespace vx {
 
 struct NotificationJob {
@@ -18,6 +20,7 @@ struct NotificationJob {
     std::string param;
     HWND owner = nullptr;  // of the message box
     uint64_t serial = 0;  // the condition's RunningNtf while the thread lives
+    SmtpSettings smtp;    // as they were when the condition fired
 };
 
 class NotificationThreads {
@@ -45,7 +48,7 @@ private:
 };
 
 // One way, on the calling thread: sound, message box, network message, event log (posted to
-// the owner), a program started. Every way fails silently; e-mail is not carried out here.
+// the owner), a program started, e-mail. Every way but e-mail fails silently.
 void CarryOutNotification(const NotificationJob& job, HWND mainWindow, UINT eventLogMessage);
 
 // The local date and time as the user writes them: short date, a blank, long time.

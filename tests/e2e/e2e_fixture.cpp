@@ -6,9 +6,9 @@
 namespace vx::e2e {
 
 void MonitorTest::ExpectEveryValueAtItsDefault() {
-    // 72 values of the settings, "visible" and "Visible" being one, and "OnceStarted".
+    // 73 values of the settings, "visible" and "Visible" being one, and "OnceStarted".
     const auto names = settings.ValueNames(kSettingsKey);
-    EXPECT_EQ(names.size(), 73u);
+    EXPECT_EQ(names.size(), 74u);
     int visibleNames = 0;
     for (const auto& name : names) visibleNames += _stricmp(name.c_str(), "visible") == 0;
     EXPECT_EQ(visibleNames, 1);

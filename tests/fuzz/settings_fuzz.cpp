@@ -44,7 +44,8 @@ const char* const kNames[] = {"CloseVX",
                               "BarUnits1",
                               "UpArrowColor",
                               "ToolsString",
-                              "SMTPPassword"};
+                              "SMTPPassword",
+                              "SMTPAllowUntrusted"};
 constexpr size_t kNameCount = sizeof(kNames) / sizeof(kNames[0]);
 
 }  // namespace

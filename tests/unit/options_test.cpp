@@ -341,7 +341,8 @@ TEST(SaveOptions, WritesEveryValueInTheFixedOrder) {
                                          "Column_4",
                                          "Column_5",
                                          "Column_6",
-                                         "Visible"};
+                                         "Visible",
+                                         "SMTPAllowUntrusted"};
     EXPECT_EQ(reg.WriteLog(), order);
     // "visible" and "Visible" are one value.
     EXPECT_EQ(reg.ValueNames(kKey).size(), order.size() - 1);

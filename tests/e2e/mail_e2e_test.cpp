@@ -1,0 +1,219 @@
+// E-mail notifications against real SMTP servers on 127.0.0.1 (tests/fixtures/smtp_server.py):
+// plain, with a login, STARTTLS, TLS from the first byte, an untrusted certificate and a server
+// that never answers.
+#include <windows.h>
+#include <wincrypt.h>
+
+#include <algorithm>
+
+#include "core/text.h"
+#include "core/utf.h"
+#include "drive_fixture.h"
+#include "notify/nibble.h"
+#include "platform/win/files_win.h"
+
+namespace vx::e2e {
+namespace {
+
+std::wstring Environment(const wchar_t* name) {
+    wchar_t value[1024] = {};
+    const DWORD length = GetEnvironmentVariableW(name, value, 1024);
+    return length > 0 && length < 1024 ? value : L"";
+}
+
+std::wstring SmtpFolder() { return Environment(L"VX_SMTP_FOLDER"); }
+int Port(int offset) { return _wtoi(Environment(L"VX_SMTP_BASE_PORT").c_str()) + offset; }
+
+std::vector<std::wstring> Mails() {
+    std::vector<std::wstring> files;
+    WIN32_FIND_DATAW found{};
+    const std::wstring folder = SmtpFolder() + L"\\inbox\\";
+    HANDLE search = FindFirstFileW((folder + L"*.eml").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return files;
+    do {
+        files.push_back(folder + found.cFileName);
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+    return files;
+}
+
+std::vector<HWND> BoxesOf(DWORD processId) {
+    struct Search {
+        DWORD process;
+        std::vector<HWND> boxes;
+    } search{processId, {}};
+    EnumWindows(
+        [](HWND window, LPARAM data) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(data);
+            wchar_t className[16] = {};
+            GetClassNameW(window, className, 16);
+            if (WindowProcessId(window) == s->process && std::wstring(className) == L"#32770" && IsWindowVisible(window))
+                s->boxes.push_back(window);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.boxes;
+}
+
+// The certificate of the trusted test servers, as a root of this user's prefix.
+bool TrustTheTestCertificate() {
+    const auto pem = ReadWholeFile(SmtpFolder() + L"\\trusted.pem");
+    if (!pem) return false;
+    DWORD size = 0;
+    if (!CryptStringToBinaryA(pem->c_str(), 0, CRYPT_STRING_BASE64HEADER, nullptr, &size, nullptr, nullptr)) return false;
+    std::vector<BYTE> der(size);
+    if (!CryptStringToBinaryA(pem->c_str(), 0, CRYPT_STRING_BASE64HEADER, der.data(), &size, nullptr, nullptr)) return false;
+    HCERTSTORE root = CertOpenSystemStoreW(0, L"ROOT");
+    if (!root) return false;
+    const BOOL added = CertAddEncodedCertificateToStore(root, X509_ASN_ENCODING, der.data(), size,
+                                                        CERT_STORE_ADD_REPLACE_EXISTING, nullptr);
+    CertCloseStore(root, 0);
+    return added != FALSE;
+}
+
+class MailTest : public DrivesTest {
+protected:
+    void SetUp() override {
+        DrivesTest::SetUp();
+        if (SmtpFolder().empty()) GTEST_SKIP() << "no SMTP test servers";
+        for (const auto& mail : Mails()) DeleteFileW(mail.c_str());
+        settings.WriteInteger(kSettingsKey, "UpdateInterval", 2);
+        settings.WriteString(kSettingsKey, "EnabledDisks", "C:\r\n");
+        settings.WriteString(kSettingsKey, "DisabledDisks", "A:\r\nD:\r\nE:\r\nF:\r\nN:\r\nZ:\r\n");
+        // Free space of C: below the largest threshold there is: it fires at the first check.
+        settings.WriteString(kSettingsKey, "NtfConditions",
+                             "2|ops@example.com, Me <me@example.org>|0|0|C:|9223372036854775807|1|2|see the backups|");
+    }
+    void UseServer(const std::string& server, bool login = false, const std::string& password = "s3cret") {
+        settings.WriteString(kSettingsKey, "SMTPSrv", server);
+        settings.WriteInteger(kSettingsKey, "SMTPAuth", login ? 1 : 0);
+        settings.WriteString(kSettingsKey, "SMTPLogin", "vx");
+        settings.WriteString(kSettingsKey, "SMTPPassword", StoredPassword(password));
+    }
+    static std::string Local(int offset) { return "localhost:" + std::to_string(Port(offset)); }
+    // The first mail that arrives, whole.
+    static std::string FirstMail(DWORD milliseconds = 10000) {
+        if (!WaitUntil([] { return !Mails().empty(); }, milliseconds)) return {};
+        auto mails = Mails();
+        std::sort(mails.begin(), mails.end());
+        return ReadWholeFile(mails.front()).value_or("");
+    }
+    // The "Exception" box with the reason, then the settings box; both closed. The reason.
+    static std::string ReasonBoxes(const Process& monitor, DWORD milliseconds = 10000) {
+        HWND box = nullptr;
+        WaitUntil([&] { return !BoxesOf(monitor.Id()).empty() && (box = BoxesOf(monitor.Id())[0]); }, milliseconds);
+        if (!box) return "no box";
+        EXPECT_EQ(WindowText(box), L"Exception");
+        const std::string reason = Narrow(MessageBoxText(box));
+        ClickDialogButton(box, IDOK);
+        HWND advice = nullptr;
+        WaitUntil([&] {
+            const auto boxes = BoxesOf(monitor.Id());
+            return !boxes.empty() && boxes[0] != box && (advice = boxes[0]);
+        }, 5000);
+        EXPECT_NE(advice, nullptr);
+        if (advice) {
+            EXPECT_EQ(WindowText(advice), L"Vantorix");
+            const std::string text = Narrow(MessageBoxText(advice));
+            EXPECT_NE(text.find("see the backups\r\n\r\n* This message box appeared because SMTP server settings are not set properly.\r\n* To adjust"),
+                      std::string::npos)
+                << text;
+            ClickDialogButton(advice, IDOK);
+        }
+        EXPECT_TRUE(Mails().empty());
+        return reason;
+    }
+};
+
+TEST_F(MailTest, APlainMailToTwoRecipients) {
+    UseServer(Local(0));
+    Process monitor;
+    ASSERT_NE(Start(monitor), nullptr);
+    const std::string mail = FirstMail();
+    ASSERT_FALSE(mail.empty());
+    EXPECT_NE(mail.find("X-Envelope-From: ops@example.com\r\n"), std::string::npos) << mail;
+    EXPECT_NE(mail.find("X-Envelope-To: ops@example.com, me@example.org\r\n"), std::string::npos) << mail;
+    EXPECT_NE(mail.find("From: \"Vantorix\" <ops@example.com>\r\n"), std::string::npos) << mail;
+    EXPECT_NE(mail.find("To: ops@example.com, me@example.org\r\n"), std::string::npos) << mail;
+    EXPECT_NE(mail.find("Subject: Disk space notification\r\n"), std::string::npos) << mail;
+    EXPECT_NE(mail.find("Date: "), std::string::npos);
+    EXPECT_NE(mail.find("Message-ID: <"), std::string::npos);
+    EXPECT_NE(mail.find(") Vantorix: 'Free space' on disk C: is "), std::string::npos) << mail;
+    EXPECT_NE(mail.find("\r\nsee the backups\r\n\r\n"), std::string::npos) << mail;
+    EXPECT_TRUE(BoxesOf(monitor.Id()).empty());
+}
+
+TEST_F(MailTest, ALoginWithTheRightPasswordAndWithAWrongOne) {
+    UseServer(Local(1), true);
+    {
+        Process monitor;
+        ASSERT_NE(Start(monitor), nullptr);
+        EXPECT_FALSE(FirstMail().empty());
+        ASSERT_TRUE(Close(WaitForMonitorWindow(monitor.Id()), monitor));
+    }
+    for (const auto& mail : Mails()) DeleteFileW(mail.c_str());
+    UseServer(Local(1), true, "wrong");
+    Process monitor;
+    ASSERT_NE(Start(monitor), nullptr);
+    const std::string reason = ReasonBoxes(monitor);
+    EXPECT_NE(reason.find("refused the user name or password: 535"), std::string::npos) << reason;
+}
+
+TEST_F(MailTest, StartTlsOnASubmissionPortAndTlsFromTheFirstByte) {
+    ASSERT_TRUE(TrustTheTestCertificate());
+    UseServer(Local(2), true);
+    {
+        Process monitor;
+        ASSERT_NE(Start(monitor), nullptr);
+        const std::string mail = FirstMail();
+        EXPECT_NE(mail.find("X-Port: " + std::to_string(Port(2))), std::string::npos) << mail;
+        EXPECT_TRUE(BoxesOf(monitor.Id()).empty());
+        ASSERT_TRUE(Close(WaitForMonitorWindow(monitor.Id()), monitor));
+    }
+    const std::string port465 = Trim(ReadWholeFile(SmtpFolder() + L"\\port465").value_or("no"));
+    if (port465 != "yes") GTEST_SKIP() << "port 465 is not ours to listen on: " << port465;
+    for (const auto& mail : Mails()) DeleteFileW(mail.c_str());
+    UseServer("localhost:465", true);
+    Process monitor;
+    ASSERT_NE(Start(monitor), nullptr);
+    const std::string mail = FirstMail();
+    EXPECT_NE(mail.find("X-Port: 465"), std::string::npos) << mail;
+    EXPECT_TRUE(BoxesOf(monitor.Id()).empty());
+}
+
+TEST_F(MailTest, AnUntrustedCertificateIsRefusedUnlessAllowed) {
+    UseServer(Local(4));
+    {
+        Process monitor;
+        ASSERT_NE(Start(monitor), nullptr);
+        const std::string reason = ReasonBoxes(monitor);
+        EXPECT_NE(reason.find("certificate is not trusted"), std::string::npos) << reason;
+        ASSERT_TRUE(Close(WaitForMonitorWindow(monitor.Id()), monitor));
+    }
+    settings.WriteInteger(kSettingsKey, "SMTPAllowUntrusted", 1);
+    Process monitor;
+    ASSERT_NE(Start(monitor), nullptr);
+    EXPECT_NE(FirstMail().find("X-Port: " + std::to_string(Port(4))), std::string::npos);
+}
+
+TEST_F(MailTest, AServerThatNeverAnswersFailsInTimeWhileTheWindowGoesOn) {
+    UseServer(Local(5));
+    Process monitor;
+    HWND window = Start(monitor);
+    ASSERT_NE(window, nullptr);
+    const ULONGLONG started = GetTickCount64();
+    // Meanwhile the window answers at once.
+    while (BoxesOf(monitor.Id()).empty() && GetTickCount64() - started < 30000) {
+        DWORD_PTR result = 0;
+        const ULONGLONG before = GetTickCount64();
+        ASSERT_TRUE(SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 2000, &result));
+        EXPECT_LT(GetTickCount64() - before, 500u);
+        Sleep(250);
+    }
+    const std::string reason = ReasonBoxes(monitor, 1000);
+    EXPECT_LT(GetTickCount64() - started, 30000u);
+    EXPECT_NE(reason.find("did not answer"), std::string::npos) << reason;
+}
+
+}  // namespace
+}  // namespace vx::e2e
