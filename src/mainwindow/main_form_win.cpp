@@ -1,5 +1,6 @@
 #include "mainwindow/main_form_win.h"
 
+#include "app/help_win.h"
 #include "app/log.h"
 #include "app/shortcut.h"
 #include "app/startup_shortcut_win.h"
@@ -18,7 +19,9 @@
 #include "mainwindow/opacity.h"
 #include "mainwindow/tools_menu_win.h"
 #include "mainwindow/window_motion.h"
+#include "notify/condition_editor_win.h"
 #include "notify/evaluation.h"
+#include "notify/smtp_settings_win.h"
 #include "platform/win/files_win.h"
 #include "platform/win/paths_win.h"
 #include "platform/win/registry_win.h"
@@ -245,6 +248,8 @@ void TMainForm::WriteReferenceLanguageFile() {
     // Every window is written, so the other windows exist, hidden, while the file is made.
     const auto driveInfo = CreateDriveInfoForm(Handle());
     const auto clickThroughConfirm = CreateClickThroughConfirmForm(Handle());
+    const auto conditionEditor = CreateConditionEditorForm(Handle());
+    const auto smtpSettings = CreateSmtpSettingsForm(Handle());
     const std::string text =
         WriteLanguageFile(AllApplicationComponents(), MainWindowExclusions(), *CurrentCatalogue());
     if (!WriteWholeFile(path, text)) {
@@ -348,6 +353,8 @@ void TMainForm::Command(const std::string& name) {
         OpenHelp();
     } else if (command == "ShowTutorial") {
         ShellExecuteW(Handle(), L"open", TutorialPath().c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+    } else if (command == "NTFAdd") {
+        AddCondition();
     } else if (command == "ViewClassic") {
         ChangeViewMode(0);
     } else if (command == "ViewSticker") {
@@ -576,24 +583,12 @@ void TMainForm::RefreshMenuStates() {
     DrawMenuBar(Handle());
 }
 
-std::wstring TMainForm::HelpFilePath() const {
-    return ExeDirectoryWithSlash() + L"Vantorix.chm";
-}
-
 std::wstring TMainForm::TutorialPath() const {
     return ExeDirectoryWithSlash() + L"Tutorial\\Welcome.htm";
 }
 
 void TMainForm::OpenHelp() {
-    // HTML Help is loaded only when it is asked for.
-    using HtmlHelpFunction = HWND(WINAPI*)(HWND, LPCWSTR, UINT, DWORD_PTR);
-    static const HMODULE library = LoadLibraryW(L"hhctrl.ocx");
-    const auto htmlHelp =
-        library ? reinterpret_cast<HtmlHelpFunction>(reinterpret_cast<void*>(GetProcAddress(library, "HtmlHelpW")))
-                : nullptr;
-    const std::wstring topic = HelpFilePath() + L"::/html/contents.htm";
-    if (!htmlHelp || !htmlHelp(Handle(), topic.c_str(), 0 /* HH_DISPLAY_TOPIC */, 0))
-        ShellExecuteW(Handle(), L"open", HelpFilePath().c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+    OpenHelpTopic(Handle(), "contents");
 }
 
 // Hides the window to the tray, or shows it again; a modal dialog of ours is brought forward
@@ -825,6 +820,39 @@ void TMainForm::StartFiredNotifications() {
         condition->RunningNtf = job.serial;
         notifications_.Start(std::move(job));
     }
+}
+
+// A new condition, from the editor; armed, it is checked with the next refresh.
+void TMainForm::AddCondition() {
+    if (conditionEditorOpen_) return;
+    conditionEditorOpen_ = true;
+    ConditionEditorContext context;
+    context.settings = &settings_;
+    context.drives = driveList_->Drives();
+    context.displayName = [this](const DriveRecord& drive) {
+        return GetDisplayName(*volumes_, drive.Name, static_cast<int>(drive.kind));
+    };
+    context.format = numberFormat_;
+    context.smtpServerSet = [this] { return !options_.SMTPSrv.empty(); };
+    context.openSmtpSettings = [this] { OpenSmtpSettings(); };
+    TCondition condition;
+    if (EditCondition(Handle(), condition, context)) {
+        options_.Conditions.push_back(condition);
+        LogLine("Condition added: " + ConditionCaption(condition, options_.ShowIn, numberFormat_));
+    }
+    conditionEditorOpen_ = false;
+    RefreshMenuStates();
+    PostMessageW(Handle(), UM_END_DRAG, 0, 0);
+}
+
+void TMainForm::OpenSmtpSettings() {
+    SmtpSettings smtp = SmtpSettingsOf(options_);
+    if (!EditSmtpSettings(Handle(), smtp)) return;
+    options_.SMTPSrv = smtp.server;
+    options_.SMTPLogin = smtp.login;
+    options_.SMTPPassword = smtp.storedPassword;
+    options_.SMTPAuth = smtp.authenticate;
+    options_.SMTPAllowUntrusted = smtp.allowUntrusted;
 }
 
 // Only a condition that still exists hears that its notification has ended.

@@ -66,7 +66,6 @@ private:
     void ChangeColumns(const std::function<void()>& change);
     void RefreshColumnChecks();
     void RefreshMenuStates();
-    std::wstring HelpFilePath() const;
     std::wstring TutorialPath() const;
     void OpenHelp();
     void HideToTray();
@@ -103,6 +102,8 @@ private:
     void CheckConditionsNow();
     void StartFiredNotifications();
     void NotificationEnded(uint64_t serial);
+    void AddCondition();
+    void OpenSmtpSettings();
     // At the cursor, or for the keyboard (-1) at the list's corner.
     void ShowPopupMenu(LPARAM position);
 
@@ -119,6 +120,7 @@ private:
     bool closing_ = false;
     bool firstShowDone_ = false;
     bool driveInfoOpen_ = false;
+    bool conditionEditorOpen_ = false;
     int opacity_ = 100;
     std::string currentDrive_;  // the drive under the cursor when the pop-up menu opened
     ToolsMenu tools_;

@@ -67,8 +67,8 @@ std::vector<MenuItemSpec> ReportItems(const std::string& prefix) {
 }
 
 std::vector<MenuItemSpec> NotificationItems(const std::string& prefix) {
-    return {Disabled(Item(prefix, "NotificationAdd", "&Add...")),
-            Disabled(Item(prefix, "NotificationEdit", "&Edit..."))};
+    // "Edit..." opens the Options dialog on its notifications page.
+    return {Item(prefix, "NTFAdd", "&Add..."), Disabled(Item(prefix, "NTFEdit", "&Edit..."))};
 }
 
 }  // namespace

@@ -79,7 +79,7 @@ DWORD Win32StyleOf(const ControlSpec& design) {
         case ControlKind::RadioButton:
             return common | WS_TABSTOP | BS_AUTORADIOBUTTON;
         case ControlKind::Edit:
-            return common | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL;
+            return common | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL | (design.password ? ES_PASSWORD : 0);
         case ControlKind::ComboList:
             return common | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST |
                    (design.ownerDraw ? CBS_OWNERDRAWFIXED | CBS_HASSTRINGS : 0);

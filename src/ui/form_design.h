@@ -76,6 +76,7 @@ struct ControlSpec {
     bool checkBoxes = false;   // list and tree views: state images with check boxes
     bool hideTabs = false;     // page controls: pages without visible tabs (wizards)
     bool ownerDraw = false;    // combo and list boxes: rows drawn by the form's onDrawItem
+    bool password = false;     // edits: characters shown as "*"
     int minimum = 0;
     int maximum = 100;
     int position = 0;

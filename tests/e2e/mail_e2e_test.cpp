@@ -37,23 +37,6 @@ std::vector<std::wstring> Mails() {
     return files;
 }
 
-std::vector<HWND> BoxesOf(DWORD processId) {
-    struct Search {
-        DWORD process;
-        std::vector<HWND> boxes;
-    } search{processId, {}};
-    EnumWindows(
-        [](HWND window, LPARAM data) -> BOOL {
-            auto* s = reinterpret_cast<Search*>(data);
-            wchar_t className[16] = {};
-            GetClassNameW(window, className, 16);
-            if (WindowProcessId(window) == s->process && std::wstring(className) == L"#32770" && IsWindowVisible(window))
-                s->boxes.push_back(window);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.boxes;
-}
 
 // The certificate of the trusted test servers, as a root of this user's prefix.
 bool TrustTheTestCertificate() {
@@ -101,14 +84,14 @@ protected:
     // The "Exception" box with the reason, then the settings box; both closed. The reason.
     static std::string ReasonBoxes(const Process& monitor, DWORD milliseconds = 10000) {
         HWND box = nullptr;
-        WaitUntil([&] { return !BoxesOf(monitor.Id()).empty() && (box = BoxesOf(monitor.Id())[0]); }, milliseconds);
+        WaitUntil([&] { return !VisibleMessageBoxes(monitor.Id()).empty() && (box = VisibleMessageBoxes(monitor.Id())[0]); }, milliseconds);
         if (!box) return "no box";
         EXPECT_EQ(WindowText(box), L"Exception");
         const std::string reason = Narrow(MessageBoxText(box));
         ClickDialogButton(box, IDOK);
         HWND advice = nullptr;
         WaitUntil([&] {
-            const auto boxes = BoxesOf(monitor.Id());
+            const auto boxes = VisibleMessageBoxes(monitor.Id());
             return !boxes.empty() && boxes[0] != box && (advice = boxes[0]);
         }, 5000);
         EXPECT_NE(advice, nullptr);
@@ -140,7 +123,7 @@ TEST_F(MailTest, APlainMailToTwoRecipients) {
     EXPECT_NE(mail.find("Message-ID: <"), std::string::npos);
     EXPECT_NE(mail.find(") Vantorix: 'Free space' on disk C: is "), std::string::npos) << mail;
     EXPECT_NE(mail.find("\r\nsee the backups\r\n\r\n"), std::string::npos) << mail;
-    EXPECT_TRUE(BoxesOf(monitor.Id()).empty());
+    EXPECT_TRUE(VisibleMessageBoxes(monitor.Id()).empty());
 }
 
 TEST_F(MailTest, ALoginWithTheRightPasswordAndWithAWrongOne) {
@@ -167,7 +150,7 @@ TEST_F(MailTest, StartTlsOnASubmissionPortAndTlsFromTheFirstByte) {
         ASSERT_NE(Start(monitor), nullptr);
         const std::string mail = FirstMail();
         EXPECT_NE(mail.find("X-Port: " + std::to_string(Port(2))), std::string::npos) << mail;
-        EXPECT_TRUE(BoxesOf(monitor.Id()).empty());
+        EXPECT_TRUE(VisibleMessageBoxes(monitor.Id()).empty());
         ASSERT_TRUE(Close(WaitForMonitorWindow(monitor.Id()), monitor));
     }
     const std::string port465 = Trim(ReadWholeFile(SmtpFolder() + L"\\port465").value_or("no"));
@@ -178,7 +161,7 @@ TEST_F(MailTest, StartTlsOnASubmissionPortAndTlsFromTheFirstByte) {
     ASSERT_NE(Start(monitor), nullptr);
     const std::string mail = FirstMail();
     EXPECT_NE(mail.find("X-Port: 465"), std::string::npos) << mail;
-    EXPECT_TRUE(BoxesOf(monitor.Id()).empty());
+    EXPECT_TRUE(VisibleMessageBoxes(monitor.Id()).empty());
 }
 
 TEST_F(MailTest, AnUntrustedCertificateIsRefusedUnlessAllowed) {
@@ -203,7 +186,7 @@ TEST_F(MailTest, AServerThatNeverAnswersFailsInTimeWhileTheWindowGoesOn) {
     ASSERT_NE(window, nullptr);
     const ULONGLONG started = GetTickCount64();
     // Meanwhile the window answers at once.
-    while (BoxesOf(monitor.Id()).empty() && GetTickCount64() - started < 30000) {
+    while (VisibleMessageBoxes(monitor.Id()).empty() && GetTickCount64() - started < 30000) {
         DWORD_PTR result = 0;
         const ULONGLONG before = GetTickCount64();
         ASSERT_TRUE(SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 2000, &result));

@@ -152,6 +152,24 @@ std::wstring MessageBoxText(HWND box) {
     return buffer;
 }
 
+std::vector<HWND> VisibleMessageBoxes(DWORD processId) {
+    struct Search {
+        DWORD process;
+        std::vector<HWND> boxes;
+    } search{processId, {}};
+    EnumWindows(
+        [](HWND window, LPARAM data) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(data);
+            wchar_t className[16] = {};
+            GetClassNameW(window, className, 16);
+            if (WindowProcessId(window) == s->process && std::wstring(className) == L"#32770" && IsWindowVisible(window))
+                s->boxes.push_back(window);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.boxes;
+}
+
 void ClickDialogButton(HWND box, int id) {
     PostMessageW(box, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(box, id)));
 }

@@ -49,6 +49,8 @@ std::wstring WindowText(HWND window);
 // A message box of the process, once it shows; null after the time.
 HWND WaitForMessageBox(DWORD processId, DWORD milliseconds = 15000);
 std::wstring MessageBoxText(HWND box);
+// Every visible message box of the process, in the system's window order.
+std::vector<HWND> VisibleMessageBoxes(DWORD processId);
 void ClickDialogButton(HWND box, int id);
 
 // Closes every running monitor the way a test must under Wine: posted, never sent.

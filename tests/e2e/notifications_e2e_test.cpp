@@ -10,23 +10,6 @@
 namespace vx::e2e {
 namespace {
 
-std::vector<HWND> BoxesOf(DWORD processId) {
-    struct Search {
-        DWORD process;
-        std::vector<HWND> boxes;
-    } search{processId, {}};
-    EnumWindows(
-        [](HWND window, LPARAM data) -> BOOL {
-            auto* s = reinterpret_cast<Search*>(data);
-            wchar_t className[16] = {};
-            GetClassNameW(window, className, 16);
-            if (WindowProcessId(window) == s->process && std::wstring(className) == L"#32770" && IsWindowVisible(window))
-                s->boxes.push_back(window);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.boxes;
-}
 
 class NotificationsTest : public DrivesTest {
 protected:
@@ -51,7 +34,7 @@ TEST_F(NotificationsTest, AMessageBoxAtChecksOneThreeAndFiveAndNeverTwoAtOnce) {
     for (int firing = 0; firing < 3; ++firing) {
         SCOPED_TRACE(firing);
         HWND box = nullptr;
-        ASSERT_TRUE(WaitUntil([&] { return !BoxesOf(monitor.Id()).empty() && (box = BoxesOf(monitor.Id())[0]); }, 6000));
+        ASSERT_TRUE(WaitUntil([&] { return !VisibleMessageBoxes(monitor.Id()).empty() && (box = VisibleMessageBoxes(monitor.Id())[0]); }, 6000));
         shown.push_back(GetTickCount64());
         EXPECT_EQ(WindowText(box), L"Disk alert");
         const std::string text = Narrow(MessageBoxText(box));
@@ -67,10 +50,10 @@ TEST_F(NotificationsTest, AMessageBoxAtChecksOneThreeAndFiveAndNeverTwoAtOnce) {
         EXPECT_LT(shown[i] - shown[i - 1], 2700u) << i;
     }
     // A box nobody closes: the firings meanwhile are dropped.
-    ASSERT_TRUE(WaitUntil([&] { return !BoxesOf(monitor.Id()).empty(); }, 6000));
+    ASSERT_TRUE(WaitUntil([&] { return !VisibleMessageBoxes(monitor.Id()).empty(); }, 6000));
     for (int i = 0; i < 8; ++i) {
         Sleep(500);
-        EXPECT_EQ(BoxesOf(monitor.Id()).size(), 1u);
+        EXPECT_EQ(VisibleMessageBoxes(monitor.Id()).size(), 1u);
     }
 }
 
@@ -94,7 +77,7 @@ TEST_F(NotificationsTest, AFoldersConditionStartsAProgram) {
     std::string line;
     std::getline(result, line);
     EXPECT_EQ(Trim(line), "fired now");
-    EXPECT_TRUE(BoxesOf(monitor.Id()).empty());
+    EXPECT_TRUE(VisibleMessageBoxes(monitor.Id()).empty());
 }
 
 // Wine keeps no event log of its own (it only traces the entries); the program's diagnostic
@@ -114,7 +97,7 @@ TEST_F(NotificationsTest, TheEventLogWayWritesTheWholeText) {
     EXPECT_NE(entry.find("Event log entry: ("), std::string::npos) << entry;
     EXPECT_NE(entry.find(") Vantorix: 'Free space' on disk C: is "), std::string::npos) << entry;
     EXPECT_NE(entry.find(" Gb\\r\\nextra line\\r\\na note"), std::string::npos) << entry;
-    EXPECT_TRUE(BoxesOf(monitor.Id()).empty()) << "the event source was registered";
+    EXPECT_TRUE(VisibleMessageBoxes(monitor.Id()).empty()) << "the event source was registered";
 }
 
 }  // namespace

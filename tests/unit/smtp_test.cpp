@@ -217,3 +217,26 @@ TEST(StoredPassword, NibblesAndReversal) {
 
 }  // namespace
 }  // namespace vx
+
+#include "notify/mail_accounts.h"
+#include "platform/memory/memory_registry.h"
+
+namespace vx {
+namespace {
+
+TEST(MailAccounts, ServersOfTheAccountsOnceEachSorted) {
+    MemoryRegistry user;
+    const std::string base = kAccountsKey;
+    user.WriteString(base + "\\00000001", "SMTP Server", "smtp.b.example");
+    user.WriteInteger(base + "\\00000001", "SMTP Port", 25);
+    user.WriteString(base + "\\00000002", "SMTP Server", "smtp.a.example");
+    user.WriteInteger(base + "\\00000002", "SMTP Port", 465);
+    user.WriteString(base + "\\00000003", "SMTP Server", "smtp.b.example");
+    user.WriteString(base + "\\00000004", "POP3 Server", "pop.example");
+    EXPECT_EQ(ImportedSmtpServers(user), (std::vector<std::string>{"smtp.a.example:465", "smtp.b.example"}));
+    MemoryRegistry none;
+    EXPECT_TRUE(ImportedSmtpServers(none).empty());
+}
+
+}  // namespace
+}  // namespace vx

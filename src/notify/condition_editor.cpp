@@ -1,0 +1,147 @@
+#include "notify/condition_editor.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "core/text.h"
+#include "intl/catalogue.h"
+
+namespace vx {
+
+std::vector<WayEntry> EditorWays() {
+    std::vector<WayEntry> ways;
+    for (int entry = 100; entry <= 109; ++entry) {
+        const int way = entry - 100;
+        const std::string name = Trim(CatalogueText(entry));
+        if (way == kWayNone || name == "-" || way > kWayExecute) continue;
+        ways.push_back({way, name});
+    }
+    return ways;
+}
+
+RememberedParameter RememberedFor(int position) {
+    switch (position) {
+        case 0:
+            return {"LastSound", CatalogueText(116), true};
+        case 1:
+            return {"LastCapt", "Vantorix", false};
+        case 2:
+            return {"LastEmail", CatalogueText(117), false};
+        case 3:
+            return {"LastName", CatalogueText(118), false};
+        case 4:
+            return {"LastText", "", false};
+        default:
+            return {"LastFile", CatalogueText(120), true};
+    }
+}
+
+std::array<std::string, kEditorWays> OpeningSlots(Registry& settings, const TCondition& condition,
+                                                  const std::function<bool(const std::string&)>& fileExists) {
+    std::array<std::string, kEditorWays> slots;
+    for (int position = 0; position < kEditorWays; ++position) {
+        const RememberedParameter remembered = RememberedFor(position);
+        const auto stored = settings.Read(kSettingsKey, remembered.value);
+        std::string text = stored && stored->type == RegType::String ? stored->text : remembered.placeholder;
+        if (remembered.mustExist && text != remembered.placeholder && !fileExists(text)) text = remembered.placeholder;
+        slots[static_cast<size_t>(position)] = text;
+    }
+    const int own = WayListPosition(condition.NtfWay);
+    if (own >= 0) slots[static_cast<size_t>(own)] = condition.NtfParam;
+    return slots;
+}
+
+void RememberSlots(Registry& settings, const std::array<std::string, kEditorWays>& slots) {
+    for (int position = 0; position < kEditorWays; ++position) {
+        const std::string& text = slots[static_cast<size_t>(position)];
+        const RememberedParameter remembered = RememberedFor(position);
+        if (text.empty() || text == remembered.placeholder) continue;
+        settings.WriteString(kSettingsKey, remembered.value, text);
+    }
+}
+
+std::string ThresholdText(int64_t threshold, int measuring, const NumberFormat& format) {
+    const double value = static_cast<double>(threshold) / static_cast<double>(MeasuringFactor(measuring));
+    char text[64];
+    snprintf(text, sizeof(text), measuring == 0 ? "%.0f" : "%.2f", value);
+    std::string shown = text;
+    const size_t dot = shown.find('.');
+    if (dot != std::string::npos) shown.replace(dot, 1, format.decimal);
+    return shown;
+}
+
+int64_t ReadThreshold(const std::string& text, int measuring, int upDownPosition) {
+    std::string number = Trim(text);
+    for (char& c : number) {
+        if (c == ',') c = '.';
+    }
+    double value = static_cast<double>(upDownPosition);
+    bool digits = false, dot = false, valid = !number.empty();
+    for (size_t i = 0; i < number.size() && valid; ++i) {
+        const char c = number[i];
+        if (c >= '0' && c <= '9') {
+            digits = true;
+        } else if (c == '.' && !dot) {
+            dot = true;
+        } else if (!((c == '-' || c == '+') && i == 0)) {
+            valid = false;
+        }
+    }
+    if (valid && digits) value = std::strtod(number.c_str(), nullptr);
+    const double bytes = std::round(value * static_cast<double>(MeasuringFactor(measuring)));
+    if (!(bytes < 9.2e18)) return INT64_MAX;
+    if (!(bytes > -9.2e18)) return INT64_MIN;
+    return static_cast<int64_t>(bytes);
+}
+
+int ParameterLabelEntry(int position) {
+    switch (position) {
+        case 1:
+            return 129;
+        case 2:
+            return 130;
+        case 3:
+            return 131;
+        case 4:
+            return 128;
+        default:
+            return 126;
+    }
+}
+
+bool PositionTakesFile(int position) { return position == 0 || position == 5; }
+bool PositionTakesComment(int position) { return position >= 1 && position <= 4; }
+
+std::string CloseCheck(int position, const std::string& param) {
+    int placeholder = 0;
+    if (position == 0 && param == CatalogueText(116)) placeholder = 116;
+    if (position == 2 && !param.empty() && param.find('@') == std::string::npos) placeholder = 117;
+    if (position == 3 && param == CatalogueText(118)) placeholder = 118;
+    if (position == 5 && param == CatalogueText(120)) placeholder = 120;
+    return placeholder ? CatalogueText(125) + " " + CatalogueText(placeholder) : std::string();
+}
+
+std::string StorageCheck(const TCondition& condition, bool diskChosen) {
+    if (!diskChosen) return "Please choose the disk that this notification watches.";
+    switch (CheckStorable(condition)) {
+        case StorageProblem::Bar:
+            return "The character \"|\" cannot be part of a notification's texts. Please remove it.";
+        case StorageProblem::NumericComment:
+            return "The additional text cannot be a single number from 0 to 5. Please add a word to it.";
+        case StorageProblem::None:
+            break;
+    }
+    return {};
+}
+
+std::string NormalisedParameter(int way, std::string param) {
+    if (way == kWayEmail) {
+        for (char& c : param) {
+            if (c == ';') c = ',';
+        }
+    }
+    return param;
+}
+
+}  // namespace vx

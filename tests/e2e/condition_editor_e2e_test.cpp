@@ -1,0 +1,138 @@
+// "Notifications > Add..." and the notification editor, as a user fills it in.
+#include "core/utf.h"
+#include "drive_fixture.h"
+#include "user_input.h"
+
+namespace vx::e2e {
+namespace {
+
+// The editor's controls, by their place in its table.
+enum EditorItem : int {
+    kWayList = 1001,
+    kParameter = 1003,
+    kComment = 1006,
+    kValue = 1012,
+    kUnit = 1015,
+    kDisk = 1017,
+    kOk = 1018,
+};
+
+class ConditionEditorTest : public DrivesTest {
+protected:
+    void SetUp() override {
+        DrivesTest::SetUp();
+        settings.WriteInteger(kSettingsKey, "Left", 100);
+        settings.WriteInteger(kSettingsKey, "Top", 100);
+        settings.WriteString(kSettingsKey, "EnabledDisks", "C:\r\n");
+    }
+    // Alt+N, A. Keys right after the start may reach the window before it takes them: the menu
+    // is closed and the keys pressed again.
+    static HWND OpenEditor(HWND window) {
+        HWND editor = nullptr;
+        for (int attempt = 0; attempt < 3 && !editor; ++attempt) {
+            if (attempt > 0) {
+                PressKey(VK_ESCAPE);
+                PressKey(VK_ESCAPE);
+            }
+            EXPECT_TRUE(BringToFront(window));
+            PressKey('N', {VK_MENU});
+            PressKey('A');
+            WaitUntil([&] { return (editor = FindWindowW(L"TdlgCondition", nullptr)) && IsWindowVisible(editor); }, 2000);
+        }
+        return editor;
+    }
+    static void ChooseWay(HWND editor, int position) {
+        HWND list = GetDlgItem(editor, kWayList);
+        SendMessageW(list, CB_SETCURSEL, static_cast<WPARAM>(position), 0);
+        SendMessageW(editor, WM_COMMAND, MAKEWPARAM(kWayList, CBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
+    }
+    // Texts of another process's controls go by message: SetWindowText and GetWindowText do not.
+    static void SetText(HWND control, const std::string& text) {
+        const std::wstring wide = Widen(text);
+        SendMessageW(control, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(wide.c_str()));
+    }
+    static void Type(HWND editor, int item, const std::string& text) { SetText(GetDlgItem(editor, item), text); }
+    static std::string Text(HWND editor, int item) {
+        wchar_t text[512] = {};
+        SendMessageW(GetDlgItem(editor, item), WM_GETTEXT, 512, reinterpret_cast<LPARAM>(text));
+        return Narrow(text);
+    }
+    static void PressOk(HWND dialog, int id) {
+        RECT rect{};
+        GetWindowRect(GetDlgItem(dialog, id), &rect);
+        Click({(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2});
+    }
+    static HWND WaitForBox(DWORD process) {
+        HWND box = nullptr;
+        WaitUntil([&] { return !VisibleMessageBoxes(process).empty() && (box = VisibleMessageBoxes(process)[0]); }, 5000);
+        return box;
+    }
+};
+
+TEST_F(ConditionEditorTest, AMessageBoxConditionIsStoredAsTyped) {
+    Process monitor;
+    HWND window = Start(monitor);
+    ASSERT_NE(window, nullptr);
+    HWND editor = OpenEditor(window);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(Text(editor, kParameter), "Vantorix") << "the message box's caption to begin with";
+    EXPECT_EQ(Text(editor, kValue), "100.00");
+    // What is typed for a way stays with it while another way is looked at.
+    Type(editor, kParameter, "Low disk");
+    ChooseWay(editor, 2);
+    EXPECT_EQ(Text(editor, kParameter), "Recipient's e-mail address");
+    ChooseWay(editor, 1);
+    EXPECT_EQ(Text(editor, kParameter), "Low disk");
+    Type(editor, kComment, "free some space");
+    Type(editor, kValue, "1,5");
+    SendMessageW(GetDlgItem(editor, kUnit), CB_SETCURSEL, 3, 0);
+    // No removable drive is offered: the first disk is C:.
+    EXPECT_EQ(SendMessageW(GetDlgItem(editor, kDisk), CB_GETCURSEL, 0, 0), 0);
+    PressOk(editor, kOk);
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(editor); }, 5000));
+    ASSERT_TRUE(Close(window, monitor));
+    EXPECT_EQ(ReadString(settings, kSettingsKey, "NtfConditions"), "1|Low disk|0|0|C:|1610612736|1|3|free some space|");
+    EXPECT_EQ(ReadString(settings, kSettingsKey, "LastCapt"), "Low disk");
+}
+
+TEST_F(ConditionEditorTest, AnEmailConditionAsksForTheServerAndRefusesANonAddress) {
+    Process monitor;
+    HWND window = Start(monitor);
+    ASSERT_NE(window, nullptr);
+    HWND editor = OpenEditor(window);
+    ASSERT_NE(editor, nullptr);
+    ChooseWay(editor, 2);
+    Type(editor, kParameter, "ops.example.com");
+    PressOk(editor, kOk);
+    // No SMTP server yet: the advice, then the settings dialog.
+    HWND advice = WaitForBox(monitor.Id());
+    ASSERT_NE(advice, nullptr);
+    EXPECT_NE(Narrow(MessageBoxText(advice)).find("Please enter your SMTP server settings"), std::string::npos);
+    ClickDialogButton(advice, IDOK);
+    HWND smtp = nullptr;
+    ASSERT_TRUE(WaitUntil([&] { return (smtp = FindWindowW(L"TdlgAdvanced", nullptr)) && IsWindowVisible(smtp); }, 5000));
+    SetText(GetDlgItem(smtp, 1003), "mail.example.com:587");  // cbSMTP
+    PressOk(smtp, 1012);
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(smtp) || !IsWindowVisible(smtp); }, 5000));
+    // Then the address without "@" is refused and the editor stays.
+    HWND refusal = WaitForBox(monitor.Id());
+    ASSERT_NE(refusal, nullptr);
+    EXPECT_EQ(Narrow(MessageBoxText(refusal)), "Please enter the correct Recipient's e-mail address");
+    ClickDialogButton(refusal, IDOK);
+    ASSERT_TRUE(WaitUntil([&] { return VisibleMessageBoxes(monitor.Id()).empty(); }, 3000));
+    EXPECT_TRUE(IsWindowVisible(editor));
+    Type(editor, kParameter, "ops@example.com;me@example.org");
+    PressOk(editor, kOk);
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(editor); }, 5000))
+        << (VisibleMessageBoxes(monitor.Id()).empty() ? std::string("no box")
+                                                       : Narrow(MessageBoxText(VisibleMessageBoxes(monitor.Id())[0])));
+    EXPECT_TRUE(VisibleMessageBoxes(monitor.Id()).empty()) << "the server is set now";
+    ASSERT_TRUE(Close(window, monitor));
+    EXPECT_EQ(ReadString(settings, kSettingsKey, "NtfConditions"),
+              "2|ops@example.com,me@example.org|0|0|C:|104857600|1|2||");
+    EXPECT_EQ(ReadString(settings, kSettingsKey, "SMTPSrv"), "mail.example.com:587");
+    EXPECT_EQ(ReadString(settings, kSettingsKey, "LastEmail"), "ops@example.com;me@example.org") << "as typed";
+}
+
+}  // namespace
+}  // namespace vx::e2e
