@@ -87,7 +87,7 @@ TEST_F(WinRegistryTest, SettingsRoundTripThroughTheRealRegistry) {
     EXPECT_EQ(ValueType(reg, kTestKey, "StayOnTopShortCut"), RegType::String);
     EXPECT_EQ(ReadString(reg, kTestKey, "TempFilesExts").substr(0, 7), " *.bak,");
     EXPECT_EQ(ReadString(reg, kTestKey, "EnabledDisks"), "C:\r\nD:\r\n");
-    EXPECT_EQ(reg.ValueNames(kTestKey).size(), 72u);
+    EXPECT_EQ(reg.ValueNames(kTestKey).size(), 73u);
 
     Options back;
     LoadOptions(reg, back, LoadContext{}, kTestKey);
