@@ -2,6 +2,7 @@
 
 #include <mmsystem.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "core/utf.h"
@@ -43,6 +44,40 @@ void SendNetworkMessage(const std::string& recipient, const std::string& text) {
              static_cast<DWORD>(buffer.size() * 2 + 1));
     }
     FreeLibrary(library);
+}
+
+// Windows 9x and ME: the WinPopup mailslot of the recipient's computer. Sender, recipient and
+// text in the OEM code page, each ended by a zero byte but the last.
+void SendWinPopup(const std::string& recipient, const std::string& text) {
+    char user[1024] = {};
+    DWORD size = sizeof(user);
+    std::string sender = GetUserNameA(user, &size) ? std::string(user) : recipient;
+    const auto oem = [](const std::string& utf8) {
+        const std::wstring wide = Widen(utf8);
+        const int length = WideCharToMultiByte(CP_OEMCP, 0, wide.c_str(), static_cast<int>(wide.size()), nullptr, 0,
+                                               nullptr, nullptr);
+        std::string bytes(static_cast<size_t>(std::max(length, 0)), '\0');
+        WideCharToMultiByte(CP_OEMCP, 0, wide.c_str(), static_cast<int>(wide.size()), bytes.data(), length, nullptr,
+                            nullptr);
+        return bytes;
+    };
+    std::string message = oem(sender);
+    message += '\0';
+    message += oem(recipient);
+    message += '\0';
+    message += oem(text);
+    const std::string slot = "\\\\" + recipient + "\\mailslot\\messngr";
+    HANDLE mailslot = CreateFileA(slot.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (mailslot == INVALID_HANDLE_VALUE) return;
+    DWORD written = 0;
+    WriteFile(mailslot, message.data(), static_cast<DWORD>(message.size()), &written, nullptr);
+    CloseHandle(mailslot);
+}
+
+bool IsWindows9x() {
+    // The high bit of GetVersion is set on the 9x family only.
+    return (GetVersion() & 0x80000000u) != 0;
 }
 
 bool IsFile(const std::wstring& path) {
@@ -90,7 +125,11 @@ void CarryOutNotification(const NotificationJob& job, HWND mainWindow, UINT even
             SendNtfMail(job.smtp, job.param, job.way, job.text);
             break;
         case kWayNetSend:
-            SendNetworkMessage(job.param, job.text);
+            if (IsWindows9x()) {
+                SendWinPopup(job.param, job.text);
+            } else {
+                SendNetworkMessage(job.param, job.text);
+            }
             break;
         case kWayEventLog: {
             // Written by the main thread, which owns the event source; the text goes whole.

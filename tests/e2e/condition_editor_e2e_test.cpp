@@ -1,6 +1,7 @@
 // "Notifications > Add..." and the notification editor, as a user fills it in.
 #include "core/utf.h"
 #include "drive_fixture.h"
+#include "smtp_fixture.h"
 #include "user_input.h"
 
 namespace vx::e2e {
@@ -132,6 +133,59 @@ TEST_F(ConditionEditorTest, AnEmailConditionAsksForTheServerAndRefusesANonAddres
               "2|ops@example.com,me@example.org|0|0|C:|104857600|1|2||");
     EXPECT_EQ(ReadString(settings, kSettingsKey, "SMTPSrv"), "mail.example.com:587");
     EXPECT_EQ(ReadString(settings, kSettingsKey, "LastEmail"), "ops@example.com;me@example.org") << "as typed";
+}
+
+// The e-mail settings dialog, opened by the editor: the servers of the system's mail accounts
+// are offered, and the test mail goes with the values typed, which Cancel then leaves unsaved.
+TEST_F(ConditionEditorTest, TheSettingsDialogOffersTheAccountsServersAndSendsATestMail) {
+    if (SmtpFolder().empty()) GTEST_SKIP() << "no SMTP test servers";
+    ClearMails();
+    const std::string accounts = "Software\\Microsoft\\Internet Account Manager\\Accounts";
+    settings.WriteString(accounts + "\\00000001", "SMTP Server", "smtp.accounts.example");
+    settings.WriteInteger(accounts + "\\00000001", "SMTP Port", 2525);
+    settings.WriteString(accounts + "\\00000002", "SMTP Server", "relay.example");
+    Process monitor;
+    HWND window = Start(monitor);
+    ASSERT_NE(window, nullptr);
+    HWND editor = OpenEditor(window);
+    ASSERT_NE(editor, nullptr);
+    ChooseWay(editor, 2);
+    Type(editor, kParameter, "ops@example.com");
+    PressOk(editor, kOk);
+    HWND advice = WaitForBox(monitor.Id());
+    ASSERT_NE(advice, nullptr);
+    ClickDialogButton(advice, IDOK);
+    HWND smtp = nullptr;
+    ASSERT_TRUE(WaitUntil([&] { return (smtp = FindWindowW(L"TdlgAdvanced", nullptr)) && IsWindowVisible(smtp); }, 5000));
+    HWND servers = GetDlgItem(smtp, 1003);
+    ASSERT_EQ(SendMessageW(servers, CB_GETCOUNT, 0, 0), 2);
+    wchar_t first[128] = {};
+    SendMessageW(servers, CB_GETLBTEXT, 0, reinterpret_cast<LPARAM>(first));
+    EXPECT_EQ(std::wstring(first), L"relay.example");
+    wchar_t second[128] = {};
+    SendMessageW(servers, CB_GETLBTEXT, 1, reinterpret_cast<LPARAM>(second));
+    EXPECT_EQ(std::wstring(second), L"smtp.accounts.example:2525");
+
+    SetText(servers, "localhost:" + std::to_string(Port(0)));
+    PressOk(smtp, 1011);  // btnTest
+    HWND question = nullptr;
+    ASSERT_TRUE(WaitUntil([&] { return (question = FindWindowW(L"TInputQuery", nullptr)) && IsWindowVisible(question); }, 5000));
+    EXPECT_EQ(WindowText(question), L"Test email notification");
+    SetText(GetDlgItem(question, 1001), "tester@example.com");
+    PressOk(question, 1002);
+    const std::string mail = FirstMail();
+    EXPECT_NE(mail.find("X-Envelope-To: tester@example.com\r\n"), std::string::npos) << mail;
+    EXPECT_NE(mail.find("\r\n\r\nMessage to test SMTP server settings.\r\n"), std::string::npos) << mail;
+    HWND sent = WaitForBox(monitor.Id());
+    ASSERT_NE(sent, nullptr);
+    EXPECT_EQ(Narrow(MessageBoxText(sent)), "Test message sent successfuly. Please check the mail box.");
+    ClickDialogButton(sent, IDOK);
+    ASSERT_TRUE(WaitUntil([&] { return VisibleMessageBoxes(monitor.Id()).empty(); }, 3000));
+    PressOk(smtp, 1013);  // btnCancel
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(editor); }, 5000));
+    ASSERT_TRUE(Close(window, monitor));
+    EXPECT_EQ(ReadString(settings, kSettingsKey, "SMTPSrv"), "") << "Cancel keeps the settings";
+    settings.DeleteKeyTree("Software\\Microsoft\\Internet Account Manager");
 }
 
 }  // namespace

@@ -9,34 +9,12 @@
 #include "core/text.h"
 #include "core/utf.h"
 #include "drive_fixture.h"
+#include "smtp_fixture.h"
 #include "notify/nibble.h"
 #include "platform/win/files_win.h"
 
 namespace vx::e2e {
 namespace {
-
-std::wstring Environment(const wchar_t* name) {
-    wchar_t value[1024] = {};
-    const DWORD length = GetEnvironmentVariableW(name, value, 1024);
-    return length > 0 && length < 1024 ? value : L"";
-}
-
-std::wstring SmtpFolder() { return Environment(L"VX_SMTP_FOLDER"); }
-int Port(int offset) { return _wtoi(Environment(L"VX_SMTP_BASE_PORT").c_str()) + offset; }
-
-std::vector<std::wstring> Mails() {
-    std::vector<std::wstring> files;
-    WIN32_FIND_DATAW found{};
-    const std::wstring folder = SmtpFolder() + L"\\inbox\\";
-    HANDLE search = FindFirstFileW((folder + L"*.eml").c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE) return files;
-    do {
-        files.push_back(folder + found.cFileName);
-    } while (FindNextFileW(search, &found));
-    FindClose(search);
-    return files;
-}
-
 
 // The certificate of the trusted test servers, as a root of this user's prefix.
 bool TrustTheTestCertificate() {
@@ -59,7 +37,7 @@ protected:
     void SetUp() override {
         DrivesTest::SetUp();
         if (SmtpFolder().empty()) GTEST_SKIP() << "no SMTP test servers";
-        for (const auto& mail : Mails()) DeleteFileW(mail.c_str());
+        ClearMails();
         settings.WriteInteger(kSettingsKey, "UpdateInterval", 2);
         settings.WriteString(kSettingsKey, "EnabledDisks", "C:\r\n");
         settings.WriteString(kSettingsKey, "DisabledDisks", "A:\r\nD:\r\nE:\r\nF:\r\nN:\r\nZ:\r\n");
@@ -74,13 +52,6 @@ protected:
         settings.WriteString(kSettingsKey, "SMTPPassword", StoredPassword(password));
     }
     static std::string Local(int offset) { return "localhost:" + std::to_string(Port(offset)); }
-    // The first mail that arrives, whole.
-    static std::string FirstMail(DWORD milliseconds = 10000) {
-        if (!WaitUntil([] { return !Mails().empty(); }, milliseconds)) return {};
-        auto mails = Mails();
-        std::sort(mails.begin(), mails.end());
-        return ReadWholeFile(mails.front()).value_or("");
-    }
     // The "Exception" box with the reason, then the settings box; both closed. The reason.
     static std::string ReasonBoxes(const Process& monitor, DWORD milliseconds = 10000) {
         HWND box = nullptr;
@@ -134,7 +105,7 @@ TEST_F(MailTest, ALoginWithTheRightPasswordAndWithAWrongOne) {
         EXPECT_FALSE(FirstMail().empty());
         ASSERT_TRUE(Close(WaitForMonitorWindow(monitor.Id()), monitor));
     }
-    for (const auto& mail : Mails()) DeleteFileW(mail.c_str());
+    ClearMails();
     UseServer(Local(1), true, "wrong");
     Process monitor;
     ASSERT_NE(Start(monitor), nullptr);
@@ -155,7 +126,7 @@ TEST_F(MailTest, StartTlsOnASubmissionPortAndTlsFromTheFirstByte) {
     }
     const std::string port465 = Trim(ReadWholeFile(SmtpFolder() + L"\\port465").value_or("no"));
     if (port465 != "yes") GTEST_SKIP() << "port 465 is not ours to listen on: " << port465;
-    for (const auto& mail : Mails()) DeleteFileW(mail.c_str());
+    ClearMails();
     UseServer("localhost:465", true);
     Process monitor;
     ASSERT_NE(Start(monitor), nullptr);
