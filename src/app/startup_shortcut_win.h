@@ -9,4 +9,10 @@ namespace vx {
 std::wstring StartupShortcutPath();
 bool StartupShortcutExists();
 
+// Creates the shortcut through the shell's link interfaces: the running program as its target,
+// its folder as the working folder, `description` as its comment. False when it could not be saved.
+bool CreateStartupShortcut(const std::string& description);
+// False when a shortcut is still there afterwards.
+bool DeleteStartupShortcut();
+
 }  // namespace vx

@@ -8,6 +8,7 @@
 #include "intl/application_components.h"
 #include "intl/catalogue.h"
 #include "intl/language_win.h"
+#include "intl/language_lists_win.h"
 #include "intl/language_writer.h"
 #include "mainwindow/click_through_confirm_win.h"
 #include "mainwindow/control_square_win.h"
@@ -22,6 +23,8 @@
 #include "notify/condition_editor_win.h"
 #include "notify/evaluation.h"
 #include "notify/smtp_settings_win.h"
+#include "options/options_model.h"
+#include "core/text.h"
 #include "platform/win/files_win.h"
 #include "platform/win/paths_win.h"
 #include "platform/win/registry_win.h"
@@ -250,6 +253,7 @@ void TMainForm::WriteReferenceLanguageFile() {
     const auto clickThroughConfirm = CreateClickThroughConfirmForm(Handle());
     const auto conditionEditor = CreateConditionEditorForm(Handle());
     const auto smtpSettings = CreateSmtpSettingsForm(Handle());
+    const auto options = CreateOptionsForm(Handle());
     const std::string text =
         WriteLanguageFile(AllApplicationComponents(), MainWindowExclusions(), *CurrentCatalogue());
     if (!WriteWholeFile(path, text)) {
@@ -355,6 +359,10 @@ void TMainForm::Command(const std::string& name) {
         ShellExecuteW(Handle(), L"open", TutorialPath().c_str(), nullptr, nullptr, SW_SHOWNORMAL);
     } else if (command == "NTFAdd") {
         AddCondition();
+    } else if (command == "NTFEdit") {
+        OpenOptions(OptionsPage::Notifications);
+    } else if (command == "Options") {
+        OpenOptions(OptionsPage::General);
     } else if (command == "ViewClassic") {
         ChangeViewMode(0);
     } else if (command == "ViewSticker") {
@@ -677,7 +685,7 @@ void TMainForm::ShowTrayMenu() {
     PostMessageW(Handle(), WM_NULL, 0, 0);
 }
 
-void TMainForm::RegisterHotKeys(bool report) {
+void TMainForm::RegisterHotKeys(bool report, bool keepRejected) {
     const struct {
         int id;
         ShortCut* shortCut;
@@ -690,7 +698,7 @@ void TMainForm::RegisterHotKeys(bool report) {
             MessageBoxW(Handle(), text.c_str(), L"Vantorix", MB_ICONINFORMATION | MB_OK);
         }
         // Switched off, so that it is saved as none.
-        *key.shortCut = kNoShortCut;
+        if (!keepRejected) *key.shortCut = kNoShortCut;
     }
 }
 
@@ -822,10 +830,7 @@ void TMainForm::StartFiredNotifications() {
     }
 }
 
-// A new condition, from the editor; armed, it is checked with the next refresh.
-void TMainForm::AddCondition() {
-    if (conditionEditorOpen_) return;
-    conditionEditorOpen_ = true;
+ConditionEditorContext TMainForm::EditorContext() {
     ConditionEditorContext context;
     context.settings = &settings_;
     context.drives = driveList_->Drives();
@@ -835,6 +840,15 @@ void TMainForm::AddCondition() {
     context.format = numberFormat_;
     context.smtpServerSet = [this] { return !options_.SMTPSrv.empty(); };
     context.openSmtpSettings = [this] { OpenSmtpSettings(); };
+    return context;
+}
+
+// A new condition, from the editor; armed, it is checked with the next refresh.
+void TMainForm::AddCondition() {
+    if (conditionEditorOpen_ || optionsOpen_) return;
+    conditionEditorOpen_ = true;
+    ConditionEditorContext context;
+    context = EditorContext();
     TCondition condition;
     if (EditCondition(Handle(), condition, context)) {
         options_.Conditions.push_back(condition);
@@ -843,6 +857,119 @@ void TMainForm::AddCondition() {
     conditionEditorOpen_ = false;
     RefreshMenuStates();
     PostMessageW(Handle(), UM_END_DRAG, 0, 0);
+}
+
+void TMainForm::OpenOptions(OptionsPage page) {
+    if (optionsOpen_ || conditionEditorOpen_) return;
+    optionsOpen_ = true;
+    LogLine("dlgOptions");
+    OptionsDialogContext context;
+    context.options = &options_;
+    context.settings = &settings_;
+    context.drives = [this] { return driveList_->Drives(); };
+    context.displayName = [this](const DriveRecord& drive) {
+        return GetDisplayName(*volumes_, drive.Name, static_cast<int>(drive.kind));
+    };
+    context.addFolder = [this](const std::string& path) { AddFolder(path); };
+    context.applied = [this](const ApplyEffects& effects) { OptionsApplied(effects); };
+    context.setClickThrough = [this](bool on) { ShowClickThrough(on); };
+    context.confirmationShown = [this](bool open) {
+        if (square_) square_->SetBlinking(open);
+    };
+    context.unregisterHotKeys = [this] { UnregisterHotKeys(); };
+    context.registerHotKeys = [this] {
+        UnregisterHotKeys();
+        RegisterHotKeys(false, true);
+    };
+    context.openSmtpSettings = [this] { OpenSmtpSettings(); };
+    context.resetAllOptions = [this] { PostMessageW(Handle(), UM_RESTART, 0, 0); };
+    context.conditionEditor = EditorContext();
+    context.format = numberFormat_;
+    ConditionList conditions = options_.Conditions;
+    if (ShowOptionsDialog(Handle(), page, conditions, context)) {
+        // The dialog's copies keep their identities: a notification that runs ends on its condition.
+        options_.Conditions = std::move(conditions);
+        SaveSettings();
+        InvalidateRect(Handle(), nullptr, TRUE);
+        if (Look() == 0) InvalidateRect(driveList_->List(), nullptr, TRUE);
+    }
+    optionsOpen_ = false;
+    RefreshMenuStates();
+    PostMessageW(Handle(), UM_END_DRAG, 0, 0);
+}
+
+void TMainForm::AddFolder(const std::string& path) {
+    std::vector<std::string> folders = SplitLines(options_.FoldersList);
+    folders.push_back(path);
+    options_.FoldersList = JoinLinesTerminated(folders);
+    driveList_->FillDisks();
+    options_.FoldersList = FoldersListText(driveList_->Drives());
+    settings_.WriteString(kSettingsKey, "FoldersList", options_.FoldersList);
+    LogLine("Folder added: " + path);
+}
+
+void TMainForm::ShowClickThrough(bool on) {
+    const bool stored = options_.ClickThrough;
+    options_.ClickThrough = on;
+    ApplyClickThrough();
+    options_.ClickThrough = stored;
+}
+
+void TMainForm::OptionsApplied(const ApplyEffects& effects) {
+    if (effects.stayOnTopChanged) {
+        ApplyTopmost();
+        if (square_) square_->SetTopmost(options_.StayOnTop);
+    }
+    if (effects.showInChanged) driveList_->UpdateRowTexts();
+    if (effects.toolsChanged) {
+        if (MenuItem* tools = form_->FindMenuItem("pmiTools")) tools_.Recreate(tools->submenu, options_.ToolsString);
+    }
+    if (effects.languageChanged) {
+        settings_.WriteString(kSettingsKey, "CurrentLanguage", options_.CurrentLanguage);
+        LoadLanguageFile(Widen(options_.CurrentLanguage));
+        BuildTutorialPages(ExeDirectoryWithSlash(), options_.CurrentLanguage);
+        driveList_->RebuildColumns();
+    }
+    LogLine("dlgOptions: Enabled disks - \r\n" + JoinLinesTerminated(effects.enabledDisks));
+    LogLine("dlgOptions: Disabled disks - \r\n" + JoinLinesTerminated(effects.disabledDisks));
+    if (effects.foldersRemoved) {
+        std::vector<std::string> kept;
+        for (const auto& folder : SplitLines(options_.FoldersList)) {
+            const bool removed = std::any_of(effects.removedFolders.begin(), effects.removedFolders.end(),
+                                             [&](const std::string& gone) { return EqualsIgnoreCase(gone, folder); });
+            if (!removed) kept.push_back(folder);
+        }
+        options_.FoldersList = JoinLinesTerminated(kept);
+    }
+    if (effects.foldersRemoved || effects.monitoredChanged) driveList_->FillDisks();
+    if (effects.trayChanged) {
+        driveIcons_.Clear();
+        CreateTrayIcons();
+    }
+    if (effects.looksChanged) {
+        if (Look() == 1) sticker_.Enter(Handle());
+        if (IsWindowVisible(Handle())) {
+            RememberPosition();
+            ShowWindow(Handle(), SW_HIDE);
+            ShowMainWindow();
+        }
+    }
+    if (effects.startupChanged) {
+        if (effects.startupWanted) {
+            CreateStartupShortcut(CatalogueText(146));
+        } else {
+            DeleteStartupShortcut();
+        }
+    }
+    options_.LoadAtStartup = StartupShortcutExists();
+    UnregisterHotKeys();
+    RegisterHotKeys(true, true);
+    ApplyOpacity(options_.Transparency);
+    if (effects.clickThroughChanged) ApplyClickThrough();
+    driveList_->UpdateRowTexts();
+    for (const auto& drive : driveList_->Drives()) UpdateDriveIcon(drive);
+    InvalidateRect(Handle(), nullptr, TRUE);
+    RefreshMenuStates();
 }
 
 void TMainForm::OpenSmtpSettings() {

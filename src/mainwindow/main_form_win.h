@@ -17,7 +17,9 @@
 #include "mainwindow/drive_tray_icons_win.h"
 #include "mainwindow/sticker_view_win.h"
 #include "notify/event_log_win.h"
+#include "notify/condition_editor_win.h"
 #include "notify/exec_ntf_win.h"
+#include "options/options_dialog_win.h"
 #include "mainwindow/tools_menu_win.h"
 #include "mainwindow/window_motion.h"
 #include "platform/registry.h"
@@ -74,8 +76,9 @@ private:
     void UpdateDriveIcon(const DriveRecord& drive);
     void SwitchDriveIcon(UINT id);
     void ShowTrayMenu();
-    // `report`: a shortcut another program holds is reported to the user; it is switched off.
-    void RegisterHotKeys(bool report);
+    // `report`: a shortcut another program holds is reported to the user. It is switched off, so
+    // that it is saved as none, unless `keepRejected` (the Options dialog's rule).
+    void RegisterHotKeys(bool report, bool keepRejected = false);
     void UnregisterHotKeys();
     void FadeTimerTick();
     void ClickThroughCommand();
@@ -103,6 +106,13 @@ private:
     void StartFiredNotifications();
     void NotificationEnded(uint64_t serial);
     void AddCondition();
+    ConditionEditorContext EditorContext();
+    void OpenOptions(OptionsPage page);
+    // The main window follows what Apply stored, step by step in the dialog's order.
+    void OptionsApplied(const ApplyEffects& effects);
+    void AddFolder(const std::string& path);
+    // The click-through mode of the moment, apart from the stored setting.
+    void ShowClickThrough(bool on);
     void OpenSmtpSettings();
     // At the cursor, or for the keyboard (-1) at the list's corner.
     void ShowPopupMenu(LPARAM position);
@@ -121,6 +131,7 @@ private:
     bool firstShowDone_ = false;
     bool driveInfoOpen_ = false;
     bool conditionEditorOpen_ = false;
+    bool optionsOpen_ = false;
     int opacity_ = 100;
     std::string currentDrive_;  // the drive under the cursor when the pop-up menu opened
     ToolsMenu tools_;

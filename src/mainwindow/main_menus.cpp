@@ -68,7 +68,7 @@ std::vector<MenuItemSpec> ReportItems(const std::string& prefix) {
 
 std::vector<MenuItemSpec> NotificationItems(const std::string& prefix) {
     // "Edit..." opens the Options dialog on its notifications page.
-    return {Item(prefix, "NTFAdd", "&Add..."), Disabled(Item(prefix, "NTFEdit", "&Edit..."))};
+    return {Item(prefix, "NTFAdd", "&Add..."), Item(prefix, "NTFEdit", "&Edit...")};
 }
 
 }  // namespace
@@ -84,7 +84,7 @@ std::vector<MenuItemSpec> MainMenuDesign() {
     const std::string p = "mi";
     return {
         Item(p, "File", "&File",
-             {Disabled(WithShortcut(Item(p, "Options", "&Options..."), "F10")), Separator(p, "FileSeparator"),
+             {WithShortcut(Item(p, "Options", "&Options..."), "F10"), Separator(p, "FileSeparator"),
               WithShortcut(Item(p, "Exit", "E&xit"), "Alt+X")}),
         Item(p, "View", "&View",
              {Item(p, "Columns", "&Columns", ColumnItems(p)), Item(p, "ShowAs", "Show &as", ShowAsItems(p)),
@@ -119,7 +119,7 @@ PopupMenuSpec PopupMenuDesign() {
                       Item(p, "ShowTutorial", "Show t&utorial"),
                       Separator(p, "SeparatorAbout"),
                       Disabled(Item(p, "About", "A&bout program...")),
-                      Disabled(WithShortcut(Item(p, "Options", "&Options..."), "F10")),
+                      WithShortcut(Item(p, "Options", "&Options..."), "F10"),
                       Separator(p, "SeparatorExit"),
                       WithShortcut(Item(p, "Exit", "E&xit"), "Alt+X")}};
 }

@@ -27,7 +27,7 @@ std::vector<ToolRecord> ParseToolsString(const std::string& text) {
             from = bar + 1;
         }
         fields.resize(std::max<size_t>(fields.size(), 4));
-        records.push_back({fields[0], fields[1], fields[2], fields[3] != "FALSE"});
+        records.push_back({fields[0], fields[1], fields[2], fields[3] != "FALSE", fields[3]});
     }
     return records;
 }

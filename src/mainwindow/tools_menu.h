@@ -14,6 +14,7 @@ struct ToolRecord {
     std::string path;
     std::string iconFile;  // " " or empty: the icon of `path`
     bool passDisk = false; // the fourth field is anything but "FALSE"
+    std::string flag;      // the fourth field as written, so that a record is stored again unchanged
     // The file the menu icon comes from.
     const std::string& IconSource() const;
 };

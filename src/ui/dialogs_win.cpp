@@ -113,12 +113,12 @@ std::optional<std::string> OpenFileDialog(HWND owner, const std::string& title, 
     return Narrow(file.c_str());
 }
 
-std::optional<std::string> BrowseForFolder(HWND owner, const std::string& title) {
+std::optional<std::string> BrowseForFolder(HWND owner, const std::string& title, bool typed) {
     const std::wstring titleText = Widen(title);
     BROWSEINFOW browse{};
     browse.hwndOwner = owner;
     browse.lpszTitle = titleText.c_str();
-    browse.ulFlags = BIF_RETURNONLYFSDIRS | BIF_NEWDIALOGSTYLE;
+    browse.ulFlags = BIF_RETURNONLYFSDIRS | BIF_NEWDIALOGSTYLE | (typed ? BIF_EDITBOX : 0);
     PIDLIST_ABSOLUTE chosen = SHBrowseForFolderW(&browse);
     if (!chosen) return std::nullopt;
     std::wstring path(32768, L'\0');

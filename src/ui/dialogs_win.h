@@ -29,8 +29,8 @@ std::optional<FontChoice> ChooseFontDialog(HWND owner, const FontChoice& initial
 std::optional<std::string> OpenFileDialog(HWND owner, const std::string& title, const std::string& filter,
                                           const std::string& initialFile);
 
-// The chosen folder with a trailing backslash.
-std::optional<std::string> BrowseForFolder(HWND owner, const std::string& title);
+// The chosen folder with a trailing backslash. `typed`: an edit box takes a typed path too (UNC).
+std::optional<std::string> BrowseForFolder(HWND owner, const std::string& title, bool typed = false);
 
 // "A|*.a|B|*.b" as the double-NUL-terminated list the system expects.
 std::wstring SystemFilterText(const std::string& filter);

@@ -75,6 +75,7 @@ struct ControlSpec {
     bool virtualList = false;  // list views: rows come from the form's notification handler
     bool checkBoxes = false;   // list and tree views: state images with check boxes
     bool hideTabs = false;     // page controls: pages without visible tabs (wizards)
+    bool tabVisible = true;    // tab sheets: false keeps the page out of the tabs; it still exists
     bool ownerDraw = false;    // combo and list boxes: rows drawn by the form's onDrawItem
     bool password = false;     // edits: characters shown as "*"
     int minimum = 0;

@@ -151,8 +151,8 @@ void Form::CreateControl(const ControlSpec& design) {
         item.mask = TCIF_TEXT;
         std::wstring text = Widen(design.caption);
         item.pszText = text.data();
-        const int index = static_cast<int>(SendMessageW(tabs, TCM_GETITEMCOUNT, 0, 0));
-        SendMessageW(tabs, TCM_INSERTITEMW, index, reinterpret_cast<LPARAM>(&item));
+        const int index = design.tabVisible ? static_cast<int>(SendMessageW(tabs, TCM_GETITEMCOUNT, 0, 0)) : -1;
+        if (design.tabVisible) SendMessageW(tabs, TCM_INSERTITEMW, index, reinterpret_cast<LPARAM>(&item));
         // Without visible tabs the pages fill the whole control, as wizard pages do.
         if (!parentControl->Design().hideTabs)
             SendMessageW(tabs, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&area));
@@ -162,8 +162,12 @@ void Form::CreateControl(const ControlSpec& design) {
                                      parent, nullptr, GetModuleHandleW(nullptr), nullptr);
         SetWindowPos(sheet, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
         auto control = std::make_unique<Control>(design, sheet, tooltip_, dpi_);
-        control->SetPageControl(parentControl, index);
-        parentControl->AddPage(control.get());
+        if (design.tabVisible) {
+            control->SetPageControl(parentControl, index);
+            parentControl->AddPage(control.get());
+        } else {
+            ShowWindow(sheet, SW_HIDE);
+        }
         controls_.push_back(std::move(control));
         return;
     }

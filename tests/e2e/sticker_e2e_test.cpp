@@ -291,8 +291,11 @@ TEST_F(StickerTest, PiesAreAnEmptyWhiteNoteUntilAnotherLookIsChosen) {
     HWND classic = WaitForLook(monitor, false);
     ASSERT_NE(classic, nullptr);
     EXPECT_EQ(ReadInteger(settings, kSettingsKey, "ViewMode"), 0);
-    ASSERT_TRUE(GetLayeredWindowAttributes(classic, nullptr, &alpha, &flags));
-    EXPECT_EQ(alpha, 128) << "the classic list shows the stored transparency";
+    // The menu was clicked where the new window now lies: the mouse-over fade may have begun.
+    SetCursorPos(1000, 900);
+    EXPECT_TRUE(WaitUntil(
+        [&] { return GetLayeredWindowAttributes(classic, nullptr, &alpha, &flags) && alpha == 128; }, 5000))
+        << "the classic list shows the stored transparency; alpha is " << static_cast<int>(alpha);
 }
 
 }  // namespace

@@ -65,6 +65,11 @@ void Drag(POINT from, POINT to) {
     for (int step = 1; step <= kSteps; ++step) {
         MoveTo({from.x + (to.x - from.x) * step / kSteps, from.y + (to.y - from.y) * step / kSteps});
     }
+    // A busy machine may still hold the last moves when the button goes up: the move loop would end
+    // where the last handled move left the window.
+    Sleep(150);
+    MoveTo(to);
+    Sleep(100);
     SendMouse(MOUSEEVENTF_LEFTUP);
 }
 

@@ -61,6 +61,10 @@ struct BitmapTraits {
     static HBITMAP Invalid() { return nullptr; }
     static void Close(HBITMAP h) { DeleteObject(h); }
 };
+struct BrushTraits {
+    static HBRUSH Invalid() { return nullptr; }
+    static void Close(HBRUSH h) { DeleteObject(h); }
+};
 struct IconTraits {
     static HICON Invalid() { return nullptr; }
     static void Close(HICON h) { DestroyIcon(h); }
@@ -69,6 +73,7 @@ struct IconTraits {
 using UniqueHandle = UniqueWin<HANDLE, KernelHandleTraits>;
 using UniqueBitmap = UniqueWin<HBITMAP, BitmapTraits>;
 using UniqueIcon = UniqueWin<HICON, IconTraits>;
+using UniqueBrush = UniqueWin<HBRUSH, BrushTraits>;
 using UniqueFile = UniqueWin<HANDLE, FileHandleTraits>;
 using UniqueHKey = UniqueWin<HKEY, RegKeyTraits>;
 using UniqueHwnd = UniqueWin<HWND, WindowTraits>;

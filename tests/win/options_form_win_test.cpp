@@ -1,0 +1,123 @@
+// The Options dialog's pages at two DPIs: every control inside its page, none over another, every
+// caption wide enough for its text; screenshots of each page for people to look at.
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <commctrl.h>
+
+#include <string>
+#include <vector>
+
+#include "core/utf.h"
+#include "intl/catalogue.h"
+#include "message_pump_win.h"
+#include "options/options_dialog_win.h"
+#include "screenshot_win.h"
+
+namespace vx {
+namespace {
+
+std::wstring ClassOf(HWND window) {
+    wchar_t name[64] = {};
+    GetClassNameW(window, name, 64);
+    return name;
+}
+
+std::wstring TextOf(HWND window) {
+    wchar_t text[512] = {};
+    GetWindowTextW(window, text, 512);
+    std::wstring shown;
+    for (const wchar_t* c = text; *c; ++c) {
+        if (*c != L'&') shown += *c;
+    }
+    return shown;
+}
+
+RECT RectIn(HWND window, HWND parent) {
+    RECT rect{};
+    GetWindowRect(window, &rect);
+    MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&rect), 2);
+    return rect;
+}
+
+// The width a caption needs in the control's font; check boxes add their box.
+int NeededWidth(HWND control) {
+    const std::wstring text = TextOf(control);
+    HDC dc = GetDC(control);
+    HGDIOBJ previous = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(control, WM_GETFONT, 0, 0)));
+    SIZE size{};
+    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+    SelectObject(dc, previous);
+    ReleaseDC(control, dc);
+    const LONG style = GetWindowLongW(control, GWL_STYLE);
+    const bool box = ClassOf(control) == L"Button" && (style & BS_TYPEMASK) == BS_AUTOCHECKBOX;
+    return size.cx + (box ? MulDiv(20, static_cast<int>(GetDpiForWindow(control)), 96) : 0) +
+           (ClassOf(control) == L"Button" && !box ? 8 : 0);
+}
+
+// An up-down control sits on its edit's edge; a page lies on its tab control.
+bool Attached(HWND a, HWND b) {
+    if (ClassOf(a) == L"msctls_updown32") return reinterpret_cast<HWND>(SendMessageW(a, UDM_GETBUDDY, 0, 0)) == b;
+    return ClassOf(a) == L"VxPanel" && ClassOf(b) == L"SysTabControl32";
+}
+
+// Problems of the visible controls on one container: outside it, over one another, too narrow.
+std::vector<std::string> LayoutProblems(HWND container) {
+    std::vector<std::string> problems;
+    RECT client{};
+    GetClientRect(container, &client);
+    std::vector<HWND> children;
+    for (HWND child = GetWindow(container, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        if (IsWindowVisible(child) && ClassOf(child) != L"tooltips_class32") children.push_back(child);
+    }
+    const auto name = [](HWND window) { return Narrow(TextOf(window)) + " (" + Narrow(ClassOf(window)) + ")"; };
+    for (size_t i = 0; i < children.size(); ++i) {
+        const RECT rect = RectIn(children[i], container);
+        if (rect.left < 0 || rect.top < 0 || rect.right > client.right || rect.bottom > client.bottom)
+            problems.push_back("outside its page: " + name(children[i]));
+        const std::wstring kind = ClassOf(children[i]);
+        if ((kind == L"Static" || kind == L"Button") && !TextOf(children[i]).empty()) {
+            const int lines = std::max<int>(1, (rect.bottom - rect.top) / MulDiv(15, GetDpiForWindow(container), 96));
+            if (NeededWidth(children[i]) > (rect.right - rect.left) * lines)
+                problems.push_back("clipped: " + name(children[i]));
+        }
+        for (size_t j = i + 1; j < children.size(); ++j) {
+            if (Attached(children[i], children[j]) || Attached(children[j], children[i])) continue;
+            const RECT other = RectIn(children[j], container);
+            RECT overlap{};
+            if (IntersectRect(&overlap, &rect, &other))
+                problems.push_back("overlapping: " + name(children[i]) + " and " + name(children[j]));
+        }
+    }
+    return problems;
+}
+
+TEST(OptionsForm, EveryPageFitsAtTwoDpis) {
+    FillDefaultCatalogueIfEmpty();
+    const char* sheets[] = {"tsGeneral", "tsDisks", "tsColors", "tsSticker", "tsTools", "tsNotifications"};
+    for (const UINT dpi : {96u, 144u}) {
+        auto form = CreateOptionsForm(nullptr, dpi);
+        ASSERT_NE(form, nullptr);
+        EXPECT_EQ(SendMessageW(form->ControlHandle("pcOptions"), TCM_GETITEMCOUNT, 0, 0), 6) << "Pie View has no tab";
+        SetWindowPos(form->Handle(), HWND_TOP, 20, 20, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
+        for (size_t page = 0; page < std::size(sheets); ++page) {
+            form->ShowPage("pcOptions", page);
+            e2e::PumpMessages();
+            for (const auto& problem : LayoutProblems(form->ControlHandle(sheets[page])))
+                ADD_FAILURE() << sheets[page] << " at " << dpi << " DPI: " << problem;
+            e2e::SaveWindowScreenshot(L"options-" + std::wstring(sheets[page] + 2, sheets[page] + strlen(sheets[page])) +
+                                          L"-" + std::to_wstring(dpi) + L"dpi",
+                                      form->Handle());
+        }
+        for (const auto& problem : LayoutProblems(form->Handle()))
+            ADD_FAILURE() << "the dialog at " << dpi << " DPI: " << problem;
+        // Every tab is shown whole: no scroll arrows.
+        RECT last{};
+        TabCtrl_GetItemRect(form->ControlHandle("pcOptions"), 5, &last);
+        RECT tabs{};
+        GetClientRect(form->ControlHandle("pcOptions"), &tabs);
+        EXPECT_LE(last.right, tabs.right) << dpi << " DPI";
+    }
+}
+
+}  // namespace
+}  // namespace vx
