@@ -4,6 +4,7 @@
 #include <shellapi.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "app/help_win.h"
 #include "app/startup_shortcut_win.h"
@@ -68,8 +69,8 @@ WORD HotKeyOfShortCut(ShortCut shortCut) {
     return MAKEWORD(ShortCutKey(shortCut), modifiers);
 }
 
-// A check box picture of `size` pixels, drawn by the system, for an image list.
-void AddCheckImage(HIMAGELIST list, int size, bool checked, bool greyed) {
+// A picture of `size` pixels drawn by `draw` on the window colour, added to an image list.
+void AddDrawnImage(HIMAGELIST list, int size, const std::function<void(HDC dc, RECT area)>& draw) {
     HDC screen = GetDC(nullptr);
     HDC dc = CreateCompatibleDC(screen);
     UniqueBitmap image(CreateCompatibleBitmap(screen, size, size));
@@ -77,15 +78,36 @@ void AddCheckImage(HIMAGELIST list, int size, bool checked, bool greyed) {
     HGDIOBJ previous = SelectObject(dc, image.get());
     RECT all{0, 0, size, size};
     FillRect(dc, &all, GetSysColorBrush(COLOR_WINDOW));
-    RECT box{size / 8, size / 8, size - size / 8, size - size / 8};
-    DrawFrameControl(dc, &box, DFC_BUTTON,
-                     DFCS_BUTTONCHECK | DFCS_FLAT | (checked ? DFCS_CHECKED : 0) | (greyed ? DFCS_INACTIVE : 0));
+    draw(dc, all);
     SelectObject(dc, mask.get());
     PatBlt(dc, 0, 0, size, size, BLACKNESS);  // every pixel drawn
     SelectObject(dc, previous);
     DeleteDC(dc);
     ReleaseDC(nullptr, screen);
     ImageList_Add(list, image.get(), mask.get());
+}
+
+// A check box picture, drawn by the system.
+void AddCheckImage(HIMAGELIST list, int size, bool checked, bool greyed) {
+    AddDrawnImage(list, size, [&](HDC dc, RECT area) {
+        RECT box{size / 8, size / 8, size - size / 8, size - size / 8};
+        (void)area;
+        DrawFrameControl(dc, &box, DFC_BUTTON,
+                         DFCS_BUTTONCHECK | DFCS_FLAT | (checked ? DFCS_CHECKED : 0) | (greyed ? DFCS_INACTIVE : 0));
+    });
+}
+
+// The edit mark of a condition row: a small button with an ellipsis.
+void AddEditMark(HIMAGELIST list, int size) {
+    AddDrawnImage(list, size, [&](HDC dc, RECT area) {
+        DrawFrameControl(dc, &area, DFC_BUTTON, DFCS_BUTTONPUSH);
+        const int dot = std::max(1, size / 8);
+        for (int i = 0; i < 3; ++i) {
+            const int x = size / 2 - 2 * dot * 2 / 2 + (i - 1) * 2 * dot + dot;
+            RECT spot{x - dot / 2 - 1, size / 2, x - dot / 2 - 1 + dot, size / 2 + dot};
+            FillRect(dc, &spot, GetSysColorBrush(COLOR_BTNTEXT));
+        }
+    });
 }
 
 // The small icon of a drive's root or a folder; network roots are not touched (they may hang).
@@ -502,14 +524,7 @@ private:
         const int size = form_->Scale(16);
         if (!conditionImages_) {
             conditionImages_.reset(ImageList_Create(size, size, ILC_COLOR32 | ILC_MASK, 8, 0));
-            HICON edit = nullptr;
-            SHSTOCKICONINFO stock{};
-            stock.cbSize = sizeof(stock);
-            if (SUCCEEDED(SHGetStockIconInfo(SIID_RENAME, SHGSI_ICON | SHGSI_SMALLICON, &stock))) edit = stock.hIcon;
-            if (!edit && SUCCEEDED(SHGetStockIconInfo(SIID_SETTINGS, SHGSI_ICON | SHGSI_SMALLICON, &stock)))
-                edit = stock.hIcon;
-            ImageList_AddIcon(conditionImages_.get(), edit ? edit : LoadIconW(nullptr, MAKEINTRESOURCEW(32516)));
-            if (edit) DestroyIcon(edit);
+            AddEditMark(conditionImages_.get(), size);
             for (int way = 0; way <= 6; ++way) {
                 HICON icon = WayIcon(way);
                 ImageList_AddIcon(conditionImages_.get(), icon ? icon : LoadIconW(nullptr, MAKEINTRESOURCEW(32516)));
@@ -518,6 +533,10 @@ private:
             ListView_SetExtendedListViewStyle(list, LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER);
             SetWindowLongPtrW(list, GWL_STYLE, GetWindowLongPtrW(list, GWL_STYLE) | LVS_SINGLESEL);
         }
+        // The caption ends before the edit mark at the row's right end.
+        RECT client{};
+        GetClientRect(list, &client);
+        ListView_SetColumnWidth(list, 0, client.right - form_->Scale(36));
         ListView_DeleteAllItems(list);
         for (size_t i = 0; i < conditions_.size(); ++i) {
             std::wstring text = Widen(ConditionCaption(conditions_[i], Current().ShowIn, context_.format));
@@ -578,7 +597,8 @@ private:
         ListView_GetItemRect(form_->ControlHandle("lvConditions"), index, &row, LVIR_BOUNDS);
         RECT client{};
         GetClientRect(form_->ControlHandle("lvConditions"), &client);
-        const int right = std::min(row.right, client.right);
+        // The row reaches the list's right edge; the caption's column ends before the mark.
+        const int right = client.right;
         return {right - form_->Scale(33), row.top, right - form_->Scale(17), row.bottom};
     }
 
@@ -955,10 +975,15 @@ private:
                     return std::nullopt;
                 case NM_CLICK: {
                     const auto* activate = reinterpret_cast<NMITEMACTIVATE*>(header);
-                    if (activate->iItem < 0) return std::nullopt;
-                    const RECT mark = EditMarkOf(activate->iItem);
+                    // The mark lies right of the caption's column, where no item is hit: the row
+                    // is the one at the click's height.
+                    LVHITTESTINFO hit{};
+                    hit.pt = {form_->Scale(4), activate->ptAction.y};
+                    const int row = ListView_HitTest(Item("lvConditions"), &hit);
+                    if (row < 0) return std::nullopt;
+                    const RECT mark = EditMarkOf(row);
                     if (activate->ptAction.x >= mark.left && activate->ptAction.x < mark.right) {
-                        ListView_SetItemState(Item("lvConditions"), activate->iItem, LVIS_SELECTED | LVIS_FOCUSED,
+                        ListView_SetItemState(Item("lvConditions"), row, LVIS_SELECTED | LVIS_FOCUSED,
                                               LVIS_SELECTED | LVIS_FOCUSED);
                         EditSelectedCondition();
                     }

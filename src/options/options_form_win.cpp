@@ -43,15 +43,15 @@ std::vector<ControlSpec> GeneralPage() {
 std::vector<ControlSpec> DisksPage() {
     const char* p = "tsDisks";
     return {
-        On(p, {.kind = ControlKind::Label, .name = "lblUpdate", .bounds = {10, 14, 180, 16},
+        On(p, {.kind = ControlKind::Label, .name = "lblUpdate", .bounds = {10, 14, 220, 16},
                .caption = "Update disk information every:"}),
-        On(p, {.kind = ControlKind::Edit, .name = "edtUpdate", .bounds = {196, 10, 48, 22}}),
-        On(p, {.kind = ControlKind::UpDown, .name = "udUpdate", .bounds = {244, 10, 16, 22}, .minimum = 1,
+        On(p, {.kind = ControlKind::Edit, .name = "edtUpdate", .bounds = {236, 10, 48, 22}}),
+        On(p, {.kind = ControlKind::UpDown, .name = "udUpdate", .bounds = {284, 10, 16, 22}, .minimum = 1,
                .maximum = 300, .position = 10}),
-        On(p, {.kind = ControlKind::Label, .name = "lblSeconds", .bounds = {268, 14, 100, 16}, .caption = "seconds"}),
-        On(p, {.kind = ControlKind::Label, .name = "lblShowIn", .bounds = {10, 46, 180, 16},
+        On(p, {.kind = ControlKind::Label, .name = "lblSeconds", .bounds = {308, 14, 120, 16}, .caption = "seconds"}),
+        On(p, {.kind = ControlKind::Label, .name = "lblShowIn", .bounds = {10, 46, 220, 16},
                .caption = "Show space &values using:"}),
-        On(p, {.kind = ControlKind::ComboList, .name = "cbShowIn", .bounds = {196, 42, 150, 200}}),
+        On(p, {.kind = ControlKind::ComboList, .name = "cbShowIn", .bounds = {236, 42, 150, 200}}),
         On(p, {.kind = ControlKind::Label, .name = "lblDrives", .bounds = {10, 76, 300, 16},
                .caption = "Please select drives to monitor:"}),
         On(p, {.kind = ControlKind::ListView, .name = "lvDrives", .bounds = {10, 94, 300, 190},

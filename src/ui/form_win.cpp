@@ -2,6 +2,8 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+
 #include "app/shortcut.h"
 #include "core/utf.h"
 #include "intl/application_components.h"
@@ -385,6 +387,22 @@ bool Form::TranslateShortcut(const MSG& message) {
     return false;
 }
 
+bool Form::SwitchPageByKey(const MSG& message) {
+    if (message.message != WM_KEYDOWN || message.wParam != VK_TAB || GetKeyState(VK_CONTROL) >= 0) return false;
+    if (message.hwnd != hwnd_ && !IsChild(hwnd_, message.hwnd)) return false;
+    for (const auto& control : controls_) {
+        if (control->Design().kind != ControlKind::PageControl || control->Design().hideTabs ||
+            !IsWindowVisible(control->Handle()) || control->Pages().empty())
+            continue;
+        const auto count = static_cast<int>(control->Pages().size());
+        const auto current = static_cast<int>(SendMessageW(control->Handle(), TCM_GETCURSEL, 0, 0));
+        const int step = GetKeyState(VK_SHIFT) < 0 ? count - 1 : 1;
+        control->ShowPage(static_cast<size_t>((std::max(current, 0) + step) % count));
+        return true;
+    }
+    return false;
+}
+
 void Form::SetMenuShortcut(const std::string& item, const std::string& shortcut) {
     if (MenuItem* menuItem = menus_.Find(item)) menuItem->SetShortcutText(shortcut);
 }
@@ -402,6 +420,7 @@ int Form::ShowModal() {
     ShowWindow(hwnd_, SW_SHOW);
     MSG message;
     while (modal_ && GetMessageW(&message, nullptr, 0, 0) > 0) {
+        if (SwitchPageByKey(message)) continue;
         if (!TranslateShortcut(message) && !IsDialogMessageW(hwnd_, &message)) {
             TranslateMessage(&message);
             DispatchMessageW(&message);

@@ -52,6 +52,9 @@ public:
 
     // A key press that is a menu item's shortcut runs that item; true when it did.
     bool TranslateShortcut(const MSG& message);
+    // Ctrl+Tab and Ctrl+Shift+Tab step through the pages of the form's page control, as they do
+    // in the system's property sheets; true when the key was taken.
+    bool SwitchPageByKey(const MSG& message);
     // The item's shortcut shown and answered; empty for none.
     void SetMenuShortcut(const std::string& item, const std::string& shortcut);
 

@@ -84,6 +84,22 @@ std::wstring RemoteListView::Text(int row, int column) const {
     return TakeText(kTextOffset);
 }
 
+int RemoteListView::Image(int row, int column) const {
+    if (!Valid()) return -1;
+    LVITEMW item{};
+    item.mask = LVIF_IMAGE;
+    item.iItem = row;
+    item.iSubItem = column;
+    Put(item);
+    if (!SendMessageW(list_, LVM_GETITEMW, 0, reinterpret_cast<LPARAM>(memory_))) return -1;
+    Take(item);
+    return item.iImage;
+}
+
+UINT RemoteListView::State(int row, UINT mask) const {
+    return static_cast<UINT>(SendMessageW(list_, LVM_GETITEMSTATE, row, mask));
+}
+
 std::vector<std::vector<std::wstring>> RemoteListView::Rows() const {
     std::vector<std::vector<std::wstring>> rows;
     const int columns = ColumnCount();

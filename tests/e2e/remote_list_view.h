@@ -23,6 +23,9 @@ public:
     int ColumnWidth(int column) const;
     std::wstring ColumnCaption(int column) const;
     std::wstring Text(int row, int column) const;
+    // A cell's image index (-1 for none) and a row's state bits of `mask`.
+    int Image(int row, int column) const;
+    UINT State(int row, UINT mask) const;
     // Every row's texts, column by column.
     std::vector<std::vector<std::wstring>> Rows() const;
     // A cell in the list's client coordinates.

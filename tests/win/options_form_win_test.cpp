@@ -9,6 +9,8 @@
 
 #include "core/utf.h"
 #include "intl/catalogue.h"
+#include "intl/language_state.h"
+#include "intl/language_win.h"
 #include "message_pump_win.h"
 #include "options/options_dialog_win.h"
 #include "screenshot_win.h"
@@ -93,6 +95,11 @@ std::vector<std::string> LayoutProblems(HWND container) {
 
 TEST(OptionsForm, EveryPageFitsAtTwoDpis) {
     FillDefaultCatalogueIfEmpty();
+    // In the reference language's font, as the program shows the dialog.
+    ASSERT_TRUE(LoadLanguageFile(L"vx_en.int"));
+    struct Forget {
+        ~Forget() { CurrentLanguage().lines.clear(); }
+    } forget;
     const char* sheets[] = {"tsGeneral", "tsDisks", "tsColors", "tsSticker", "tsTools", "tsNotifications"};
     for (const UINT dpi : {96u, 144u}) {
         auto form = CreateOptionsForm(nullptr, dpi);
