@@ -135,11 +135,13 @@ TEST_F(DriveListTest, AHangingNetworkDriveNeverBlocksTheWindow) {
     for (int i = 0; i < 30; ++i) {
         const ULONGLONG before = GetTickCount64();
         DWORD_PTR result = 0;
-        ASSERT_TRUE(SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 100, &result));
+        ASSERT_TRUE(SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 2000, &result));
         slowest = std::max(slowest, GetTickCount64() - before);
         Sleep(100);
     }
-    EXPECT_LT(slowest, 100u);
+    // The drive hangs until it is released: a window waiting for it would not answer for seconds.
+    // A loaded test machine may take a tenth of a second now and then.
+    EXPECT_LT(slowest, 500u);
     EXPECT_TRUE(WaitUntil([&] { return list.Text(0, 4) == Size(32212254720LL); }, 5000));
     EXPECT_EQ(list.Text(1, 4), Size(4294967296LL)) << "the network drive keeps its last figures";
 

@@ -96,6 +96,11 @@ protected:
         }
         ASSERT_EQ(SendMessageW(tabs, TCM_GETCURSEL, 0, 0), page);
     }
+    // A monitor started and its Options dialog opened.
+    HWND StartAndOpen(Process& monitor, HWND& window) {
+        window = Start(monitor);
+        return window ? OpenOptions(window) : nullptr;
+    }
     static void Press(HWND dialog, const std::string& button) { Click(Middle(Item(dialog, button))); }
     static bool Gone(HWND dialog) { return !IsWindow(dialog) || !IsWindowVisible(dialog); }
     static void Type(HWND edit, const std::wstring& text) {
@@ -217,9 +222,8 @@ TEST_F(OptionsTest, MonitoringAndTrayCellsFollowClicksAndReachTheSettings) {
     settings.WriteString(kSettingsKey, "EnabledDisks", "C:\r\nE:\r\nF:\r\n");
     settings.WriteString(kSettingsKey, "TrayDisks", "E:1");
     Process monitor;
-    HWND window = Start(monitor);
-    ASSERT_NE(window, nullptr);
-    HWND dialog = OpenOptions(window);
+    HWND window = nullptr;
+    HWND dialog = StartAndOpen(monitor, window);
     ASSERT_NE(dialog, nullptr);
     ShowPage(dialog, 1);
     HWND list = Item(dialog, "lvDrives");
@@ -269,9 +273,8 @@ TEST_F(OptionsTest, MonitoringAndTrayCellsFollowClicksAndReachTheSettings) {
 
 TEST_F(OptionsTest, AFolderAddedStaysInTheListWhenTheDialogIsCancelled) {
     Process monitor;
-    HWND window = Start(monitor);
-    ASSERT_NE(window, nullptr);
-    HWND dialog = OpenOptions(window);
+    HWND window = nullptr;
+    HWND dialog = StartAndOpen(monitor, window);
     ASSERT_NE(dialog, nullptr);
     ShowPage(dialog, 1);
     // The browser's own choice, the Desktop folder: Wine's browser takes no typed path.
@@ -280,7 +283,9 @@ TEST_F(OptionsTest, AFolderAddedStaysInTheListWhenTheDialogIsCancelled) {
         HWND browser = nullptr;
         WaitUntil([&] { return (browser = FindWindowW(L"#32770", L"Browse for Folder")) && IsWindowVisible(browser); },
                   5000);
-        if (browser) Click(Middle(GetDlgItem(browser, IDOK)));
+        if (!browser) return nullptr;
+        Click(Middle(GetDlgItem(browser, IDOK)));
+        WaitUntil([&] { return !IsWindow(browser) || !IsWindowVisible(browser); }, 5000);
         return browser;
     };
     RemoteListView drives(Item(dialog, "lvDrives"));
@@ -294,8 +299,8 @@ TEST_F(OptionsTest, AFolderAddedStaysInTheListWhenTheDialogIsCancelled) {
 
     // The same folder again: refused with the message.
     ASSERT_NE(addFolder(), nullptr);
-    HWND box = nullptr;
-    ASSERT_TRUE(WaitUntil([&] { return !VisibleMessageBoxes(monitor.Id()).empty() && (box = VisibleMessageBoxes(monitor.Id())[0]); }, 5000));
+    HWND box = WaitForMessageBox(monitor.Id(), 5000);
+    ASSERT_NE(box, nullptr);
     EXPECT_EQ(MessageBoxText(box), L"This network path is in the list already");
     ClickDialogButton(box, IDOK);
     EXPECT_EQ(drives.RowCount(), rowsBefore + 1);
@@ -310,9 +315,8 @@ TEST_F(OptionsTest, AFolderAddedStaysInTheListWhenTheDialogIsCancelled) {
 
 TEST_F(OptionsTest, AStickerFontSizeOf20IsStoredAs14) {
     Process monitor;
-    HWND window = Start(monitor);
-    ASSERT_NE(window, nullptr);
-    HWND dialog = OpenOptions(window);
+    HWND window = nullptr;
+    HWND dialog = StartAndOpen(monitor, window);
     ASSERT_NE(dialog, nullptr);
     ShowPage(dialog, 3);
     Type(Item(dialog, "edtStickerFont"), L"20");
@@ -326,9 +330,8 @@ TEST_F(OptionsTest, AStickerFontSizeOf20IsStoredAs14) {
 TEST_F(OptionsTest, ToolRowsRenamedInPlaceAreStoredBottomRowFirst) {
     settings.WriteString(kSettingsKey, "ToolsString", "Xray|C:\\x.exe| |FALSE||Alpha|C:\\a.exe| |TRUE||");
     Process monitor;
-    HWND window = Start(monitor);
-    ASSERT_NE(window, nullptr);
-    HWND dialog = OpenOptions(window);
+    HWND window = nullptr;
+    HWND dialog = StartAndOpen(monitor, window);
     ASSERT_NE(dialog, nullptr);
     ShowPage(dialog, 4);
     HWND list = Item(dialog, "lvTools");
@@ -343,8 +346,8 @@ TEST_F(OptionsTest, ToolRowsRenamedInPlaceAreStoredBottomRowFirst) {
     ASSERT_TRUE(WaitUntil([&] { return (edit = FocusOf(dialog)) && GetParent(edit) == list; }, 3000));
     SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"B|eta"));
     PressKey(VK_RETURN);
-    HWND box = nullptr;
-    ASSERT_TRUE(WaitUntil([&] { return !VisibleMessageBoxes(monitor.Id()).empty() && (box = VisibleMessageBoxes(monitor.Id())[0]); }, 5000));
+    HWND box = WaitForMessageBox(monitor.Id(), 5000);
+    ASSERT_NE(box, nullptr);
     ClickDialogButton(box, IDOK);
     EXPECT_TRUE(IsWindowVisible(dialog)) << "Enter ended the edit, not the dialog";
     ASSERT_TRUE(WaitUntil([&] { return (edit = FocusOf(dialog)) && GetParent(edit) == list; }, 3000))
@@ -371,9 +374,8 @@ TEST_F(OptionsTest, AnotherLanguageTranslatesTheOpenDialogAndTheMainWindowAtOnce
                        "[Intl File 4.0]\r\nLanguage=Afar test\r\nCharset=1\r\n\r\n[MainForm]\r\nCaption=Faylu\r\n"
                        "\r\n[dlgOptions]\r\nCaption=Dooro\r\nbtnOK.Caption=Ee\r\n");
     Process monitor;
-    HWND window = Start(monitor);
-    ASSERT_NE(window, nullptr);
-    HWND dialog = OpenOptions(window);
+    HWND window = nullptr;
+    HWND dialog = StartAndOpen(monitor, window);
     ASSERT_NE(dialog, nullptr);
     HWND languages = Item(dialog, "cbLanguage");
     ASSERT_EQ(TextOf(languages), L"English");
@@ -451,13 +453,12 @@ TEST_F(OptionsTest, ResetAllOptionsDeletesTheKeyAndRestartsOnDefaults) {
     settings.WriteInteger(kSettingsKey, "UpdateInterval", 42);
     settings.WriteString(kSettingsKey, "LeftOver", "from an older version");
     Process monitor;
-    HWND window = Start(monitor);
-    ASSERT_NE(window, nullptr);
-    HWND dialog = OpenOptions(window);
+    HWND window = nullptr;
+    HWND dialog = StartAndOpen(monitor, window);
     ASSERT_NE(dialog, nullptr);
     Press(dialog, "lblResetOptions");
-    HWND box = nullptr;
-    ASSERT_TRUE(WaitUntil([&] { return !VisibleMessageBoxes(monitor.Id()).empty() && (box = VisibleMessageBoxes(monitor.Id())[0]); }, 5000));
+    HWND box = WaitForMessageBox(monitor.Id(), 5000);
+    ASSERT_NE(box, nullptr);
     EXPECT_EQ(MessageBoxText(box), L"Are you sure you want to reset all Vantorix settings?");
     ClickDialogButton(box, IDYES);
     ASSERT_TRUE(monitor.WaitForExit(15000)) << "the old monitor ends";
@@ -477,9 +478,8 @@ TEST_F(OptionsTest, ResetAllOptionsDeletesTheKeyAndRestartsOnDefaults) {
 
 TEST_F(OptionsTest, LoadAtWindowsStartupMakesAWorkingShortcutAndRemovesIt) {
     Process monitor;
-    HWND window = Start(monitor);
-    ASSERT_NE(window, nullptr);
-    HWND dialog = OpenOptions(window);
+    HWND window = nullptr;
+    HWND dialog = StartAndOpen(monitor, window);
     ASSERT_NE(dialog, nullptr);
     Click(Middle(Item(dialog, "cbStartUp")));
     Press(dialog, "btnApply");

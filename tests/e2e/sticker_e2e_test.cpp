@@ -85,7 +85,8 @@ TEST_F(StickerTest, SwitchedFromTheClassicListAndBackThroughThePopupMenu) {
     EXPECT_EQ(WindowRect(sticker).top, 150);
     // The grey frame inside the edge in the sticker's colour: painted by the sticker.
     const RECT rect = WindowRect(sticker);
-    EXPECT_EQ(ScreenPixel({rect.left + 1, rect.top + 5}), RGB(128, 128, 128));
+    EXPECT_TRUE(WaitUntil([&] { return ScreenPixel({rect.left + 1, rect.top + 5}) == RGB(128, 128, 128); }, 3000))
+        << ScreenPixel({rect.left + 1, rect.top + 5});
     SaveWindowScreenshot(L"sticker-switched-from-classic", sticker);
     // The lines are measured in the sticker's font at the switch, as at a start in the sticker.
     const int switchedHeight = rect.bottom - rect.top;

@@ -28,6 +28,18 @@ void SendKey(WORD key, bool up) {
     Sleep(30);
 }
 
+// Waits until the window under the point has taken its input so far: it reads its input (and
+// the display's events) while it answers messages, so a few round trips let it catch up.
+void Settle(POINT at) {
+    HWND window = GetAncestor(WindowFromPoint(at), GA_ROOT);
+    if (!window) return;
+    for (int i = 0; i < 3; ++i) {
+        DWORD_PTR result = 0;
+        SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, 1000, &result);
+        Sleep(20);
+    }
+}
+
 }  // namespace
 
 bool BringToFront(HWND window) {
@@ -38,6 +50,7 @@ bool BringToFront(HWND window) {
 
 void Click(POINT screen, bool right) {
     MoveTo(screen);
+    Settle(screen);
     SendMouse(right ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_LEFTDOWN);
     SendMouse(right ? MOUSEEVENTF_RIGHTUP : MOUSEEVENTF_LEFTUP);
 }
@@ -61,15 +74,16 @@ void DoubleClick(POINT screen) {
 void Drag(POINT from, POINT to) {
     MoveTo(from);
     SendMouse(MOUSEEVENTF_LEFTDOWN);
+    Settle(from);
     constexpr int kSteps = 8;
     for (int step = 1; step <= kSteps; ++step) {
         MoveTo({from.x + (to.x - from.x) * step / kSteps, from.y + (to.y - from.y) * step / kSteps});
     }
     // A busy machine may still hold the last moves when the button goes up: the move loop would end
     // where the last handled move left the window.
-    Sleep(150);
-    MoveTo(to);
     Sleep(100);
+    MoveTo(to);
+    Settle(to);
     SendMouse(MOUSEEVENTF_LEFTUP);
 }
 

@@ -1,0 +1,151 @@
+#include "platform/posix/file_system_posix.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+#include <vector>
+
+namespace vx {
+
+namespace {
+
+// Closes a descriptor when it goes.
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    ~Descriptor() {
+        if (fd_ >= 0) close(fd_);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int get() const { return fd_; }
+    int release() {
+        const int fd = fd_;
+        fd_ = -1;
+        return fd;
+    }
+
+private:
+    int fd_;
+};
+
+FileTimes TimesOfStat(const struct stat& info) {
+    FileTimes times;
+    times.lastAccess = FileTimeOfUnix(info.st_atim.tv_sec, info.st_atim.tv_nsec);
+    times.lastWrite = FileTimeOfUnix(info.st_mtim.tv_sec, info.st_mtim.tv_nsec);
+    // POSIX keeps no creation time: the last status change stands in for it.
+    times.creation = FileTimeOfUnix(info.st_ctim.tv_sec, info.st_ctim.tv_nsec);
+    return times;
+}
+
+}  // namespace
+
+bool PosixFileSystem::List(const std::string& folder, const std::function<bool(const DirEntry&)>& entry) {
+    Descriptor fd(open(folder.empty() ? "/" : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (fd.get() < 0) return false;
+    DIR* dir = fdopendir(fd.get());
+    if (!dir) return false;
+    const int dirFd = fd.release();
+    (void)dirFd;  // owned by the stream now
+    while (dirent* item = readdir(dir)) {
+        const std::string name = item->d_name;
+        if (name == "." || name == "..") continue;
+        struct stat info {};
+        DirEntry found;
+        found.name = name;
+        if (fstatat(dirfd(dir), item->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        if (S_ISLNK(info.st_mode)) {
+            found.reparse = true;
+            // A link is what it points at; a dangling link is left out.
+            if (fstatat(dirfd(dir), item->d_name, &info, 0) != 0) continue;
+        }
+        if (!S_ISDIR(info.st_mode) && !S_ISREG(info.st_mode)) continue;
+        found.directory = S_ISDIR(info.st_mode);
+        found.hidden = name[0] == '.';
+        found.size = found.directory ? 0 : static_cast<uint64_t>(info.st_size);
+        found.times = TimesOfStat(info);
+        if (!entry(found)) break;
+    }
+    closedir(dir);
+    return true;
+}
+
+std::optional<FileIdentity> PosixFileSystem::Identity(const std::string& path) {
+    struct stat info {};
+    if (stat(path.empty() ? "/" : path.c_str(), &info) != 0) return std::nullopt;
+    return FileIdentity{static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino)};
+}
+
+std::optional<FileSystem::Head> PosixFileSystem::ReadHead(const std::string& path, size_t count) {
+    Descriptor fd(open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd.get() < 0) return std::nullopt;
+    struct stat info {};
+    if (fstat(fd.get(), &info) != 0) return std::nullopt;
+    Head head;
+    head.size = static_cast<uint64_t>(info.st_size);
+    head.bytes.resize(static_cast<size_t>(std::min<uint64_t>(count, head.size)));
+    size_t done = 0;
+    while (done < head.bytes.size()) {
+        const ssize_t got = read(fd.get(), head.bytes.data() + done, head.bytes.size() - done);
+        if (got < 0) return std::nullopt;
+        if (got == 0) break;
+        done += static_cast<size_t>(got);
+    }
+    head.bytes.resize(done);
+    return head;
+}
+
+bool PosixFileSystem::ReadAll(const std::string& path, const std::function<void(const char*, size_t)>& piece) {
+    Descriptor fd(open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd.get() < 0) return false;
+    posix_fadvise(fd.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
+    std::vector<char> buffer(1 << 20);
+    for (;;) {
+        const ssize_t got = read(fd.get(), buffer.data(), buffer.size());
+        if (got < 0) return false;
+        if (got == 0) return true;
+        piece(buffer.data(), static_cast<size_t>(got));
+    }
+}
+
+std::optional<FileTimes> PosixFileSystem::TimesOf(const std::string& path) {
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0) return std::nullopt;
+    return TimesOfStat(info);
+}
+
+std::optional<std::string> PosixFileSystem::ReadWhole(const std::string& path) {
+    std::string bytes;
+    if (!ReadAll(path, [&](const char* data, size_t size) { bytes.append(data, size); })) return std::nullopt;
+    return bytes;
+}
+
+bool PosixFileSystem::WriteWhole(const std::string& path, std::string_view bytes) {
+    Descriptor fd(open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+    if (fd.get() < 0) return false;
+    while (!bytes.empty()) {
+        const ssize_t written = write(fd.get(), bytes.data(), bytes.size());
+        if (written <= 0) return false;
+        bytes.remove_prefix(static_cast<size_t>(written));
+    }
+    return close(fd.release()) == 0;
+}
+
+bool PosixFileSystem::Remove(const std::string& path) {
+    return unlink(path.c_str()) == 0;
+}
+
+bool PosixFileSystem::Rename(const std::string& from, const std::string& to) {
+    return rename(from.c_str(), to.c_str()) == 0;
+}
+
+bool PosixFileSystem::IsFile(const std::string& path) {
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+}  // namespace vx

@@ -1,0 +1,22 @@
+#pragma once
+// The engine's files over POSIX: openat, fdopendir and fstatat.
+#include "platform/file_system.h"
+
+namespace vx {
+
+class PosixFileSystem : public FileSystem {
+public:
+    char Separator() const override { return '/'; }
+    bool List(const std::string& folder, const std::function<bool(const DirEntry&)>& entry) override;
+    std::optional<FileIdentity> Identity(const std::string& path) override;
+    std::optional<Head> ReadHead(const std::string& path, size_t count) override;
+    bool ReadAll(const std::string& path, const std::function<void(const char* data, size_t size)>& piece) override;
+    std::optional<FileTimes> TimesOf(const std::string& path) override;
+    std::optional<std::string> ReadWhole(const std::string& path) override;
+    bool WriteWhole(const std::string& path, std::string_view bytes) override;
+    bool Remove(const std::string& path) override;
+    bool Rename(const std::string& from, const std::string& to) override;
+    bool IsFile(const std::string& path) override;
+};
+
+}  // namespace vx

@@ -1,0 +1,99 @@
+#include "scan/masks.h"
+
+#include "core/case_fold.h"
+#include "core/text.h"
+
+namespace vx {
+
+namespace {
+
+std::u32string Folded(std::string_view text) {
+    std::u32string out;
+    for (size_t at = 0; at < text.size();) out += FoldCodePoint(NextCodePoint(text, at));
+    return out;
+}
+
+// Where the set that opens at `open` closes; npos when it never does.
+size_t SetEnd(const std::u32string& mask, size_t open) {
+    size_t at = open + 1;
+    if (at < mask.size() && mask[at] == U'!') ++at;
+    if (at < mask.size() && mask[at] == U']') ++at;  // a leading "]" belongs to the set
+    while (at < mask.size() && mask[at] != U']') ++at;
+    return at < mask.size() ? at : std::u32string::npos;
+}
+
+bool InSet(const std::u32string& mask, size_t open, size_t close, char32_t c) {
+    size_t at = open + 1;
+    const bool negated = at < close && mask[at] == U'!';
+    if (negated) ++at;
+    bool found = false;
+    for (; at < close; ++at) {
+        if (at + 2 < close && mask[at + 1] == U'-') {
+            if (c >= mask[at] && c <= mask[at + 2]) found = true;
+            at += 2;
+        } else if (mask[at] == c) {
+            found = true;
+        }
+    }
+    return found != negated;
+}
+
+// Iterative matching with one backtrack point for the last "*": linear in practice.
+bool Match(const std::u32string& mask, const std::u32string& name) {
+    size_t m = 0, n = 0;
+    size_t starMask = std::u32string::npos, starName = 0;
+    while (n < name.size()) {
+        bool step = false;
+        if (m < mask.size()) {
+            const char32_t c = mask[m];
+            if (c == U'*') {
+                starMask = m++;
+                starName = n;
+                continue;
+            }
+            if (c == U'?') {
+                step = true;
+                ++m;
+            } else if (c == U'[') {
+                const size_t close = SetEnd(mask, m);
+                if (close == std::u32string::npos) {
+                    step = name[n] == U'[';
+                    if (step) ++m;
+                } else {
+                    step = InSet(mask, m, close, name[n]);
+                    if (step) m = close + 1;
+                }
+            } else {
+                step = c == name[n];
+                if (step) ++m;
+            }
+        }
+        if (step) {
+            ++n;
+        } else if (starMask != std::u32string::npos) {
+            m = starMask + 1;
+            n = ++starName;
+        } else {
+            return false;
+        }
+    }
+    while (m < mask.size() && mask[m] == U'*') ++m;
+    return m == mask.size();
+}
+
+}  // namespace
+
+std::vector<std::string> ParseTempMasks(std::string_view text) {
+    std::vector<std::string> masks;
+    for (auto& item : ParseCommaText(text)) {
+        if (item.empty()) continue;
+        masks.push_back(item.find('.') == std::string::npos ? "*." + item : item);
+    }
+    return masks;
+}
+
+bool MaskMatches(std::string_view mask, std::string_view name) {
+    return Match(Folded(mask), Folded(name));
+}
+
+}  // namespace vx

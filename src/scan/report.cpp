@@ -1,0 +1,168 @@
+#include "scan/report.h"
+
+#include <charconv>
+
+namespace vx {
+
+namespace {
+
+void Line(std::string& out, std::string_view text) {
+    out += text;
+    out += "\r\n";
+}
+
+std::string Halves(uint64_t value) {
+    return std::to_string(static_cast<uint32_t>(value & 0xFFFFFFFFu)) + "\t" + std::to_string(static_cast<uint32_t>(value >> 32));
+}
+
+std::string EntryLine(const TFound& found) {
+    return found.Path + "\t" + Halves(found.Size) + "\t" + Halves(found.LastAccessTime) + "\t" +
+           Halves(found.LastWriteTime) + "\t" + Halves(found.CreationTime);
+}
+
+bool SameGroup(const TFound& a, const TFound& b) {
+    return a.QuickCrc == b.QuickCrc && a.Digest == b.Digest;
+}
+
+// A decimal number of a report; `fallback` when the text is not one.
+template <typename T>
+T Number(std::string_view text, T fallback) {
+    T value{};
+    const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+    return result.ec == std::errc() && result.ptr == text.data() + text.size() ? value : fallback;
+}
+
+}  // namespace
+
+std::string ReportFileName(ScanKind kind) {
+    switch (kind) {
+        case ScanKind::Changes:
+            return "Changes.txt";
+        case ScanKind::Duplicates:
+            return "Duplicates.txt";
+        default:
+            return "Search.txt";
+    }
+}
+
+std::vector<std::string> ReportTitles(ScanKind kind) {
+    switch (kind) {
+        case ScanKind::Changes:
+            return {"Changed files:", "New files:", "Deleted files:"};
+        case ScanKind::Duplicates:
+            return {"File duplicates:"};
+        default:
+            return {"Biggest files:", "Oldest files:", "Temporary files:"};
+    }
+}
+
+std::string WriteReportText(const ReportContent& content, const std::function<bool()>& cancelled) {
+    std::string out = "\xEF\xBB\xBF";
+    std::string header = std::string(kReportHeader) + content.creationTime;
+    if (content.kind == ScanKind::Duplicates) {
+        header += " Total files: " + std::to_string(content.fileCount) + "; MD5: " + std::to_string(content.hashCount) +
+                  "; Doubles: " + std::to_string(content.doubleCount);
+    }
+    Line(out, header);
+    const auto titles = ReportTitles(content.kind);
+    const FoundList* lists[] = {content.first, content.second, content.third};
+    static const FoundList kNone;
+    for (size_t section = 0; section < titles.size(); ++section) {
+        Line(out, titles[section]);
+        const FoundList& list = lists[section] ? *lists[section] : kNone;
+        int64_t group = 1;
+        for (size_t i = 0; i < list.size(); ++i) {
+            std::string line = EntryLine(list[i]);
+            if (content.kind == ScanKind::Duplicates) {
+                if (i > 0 && !SameGroup(list[i - 1], list[i])) {
+                    ++group;
+                    Line(out, "");
+                }
+                line += "\t" + std::to_string(group);
+            } else if (content.kind == ScanKind::Changes && section == 0) {
+                line += "\t" + std::to_string(list[i].SizeDelta);
+            }
+            Line(out, line);
+            if (cancelled && cancelled()) break;
+        }
+    }
+    Line(out, "");
+    return out;
+}
+
+int FileTimeYear(uint64_t fileTime) {
+    // Days since 1601-01-01, then the civil date of the proleptic Gregorian calendar.
+    const int64_t days = static_cast<int64_t>(fileTime / 10000000 / 86400) - 134774;  // since 1970-01-01
+    const int64_t z = days + 719468;
+    const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+    const int64_t dayOfEra = z - era * 146097;
+    const int64_t yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+    const int64_t dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+    const int64_t monthIndex = (5 * dayOfYear + 2) / 153;
+    const int64_t month = monthIndex < 10 ? monthIndex + 3 : monthIndex - 9;
+    return static_cast<int>(yearOfEra + era * 400 + (month <= 2 ? 1 : 0));
+}
+
+ReportLists ReadReportText(std::string_view bytes, ScanKind kind,
+                           const std::function<bool(const std::string&)>& exists) {
+    ReportLists lists;
+    // Lines end at CR or LF, with at most two break characters passed over; a last line without a
+    // break is not used.
+    std::vector<std::string_view> lines;
+    size_t at = 0;
+    while (at < bytes.size()) {
+        const size_t end = bytes.find_first_of("\r\n", at);
+        if (end == std::string_view::npos) break;
+        lines.push_back(bytes.substr(at, end - at));
+        at = end + 1;
+        if (at < bytes.size() && (bytes[at] == '\r' || bytes[at] == '\n')) ++at;
+    }
+    if (lines.empty() || lines[0].find(kReportHeader) == std::string_view::npos) return lists;
+    const auto titles = ReportTitles(kind);
+    std::vector<ReportEntry>* targets[] = {&lists.first, &lists.second, &lists.third};
+    size_t section = 0;
+    bool shaded = false;
+    const auto fileTime = [](std::string_view low, std::string_view high) -> std::optional<uint64_t> {
+        const uint64_t value = (static_cast<uint64_t>(Number<int64_t>(high, 0)) << 32) +
+                               static_cast<uint64_t>(Number<int64_t>(low, 0));
+        const int year = FileTimeYear(value);
+        if (year > 1900 && year < 3000) return value;
+        return std::nullopt;
+    };
+    for (size_t i = 2; i < lines.size(); ++i) {
+        const std::string_view line = lines[i];
+        if (section + 1 < titles.size() && line == titles[section + 1]) {
+            ++section;
+            continue;
+        }
+        if (line.empty()) {
+            if (kind == ScanKind::Duplicates) shaded = !shaded;
+            continue;
+        }
+        // Fields are taken only when a tab follows them.
+        std::vector<std::string_view> fields;
+        size_t from = 0;
+        for (size_t tab = line.find('\t'); tab != std::string_view::npos; tab = line.find('\t', from)) {
+            fields.push_back(line.substr(from, tab - from));
+            from = tab + 1;
+        }
+        const std::string_view rest = line.substr(from);
+        if (fields.size() < 5) continue;
+        ReportEntry entry;
+        entry.path = std::string(fields[0]);
+        entry.size = (static_cast<uint64_t>(Number<int64_t>(fields[2], 0)) << 32) +
+                     static_cast<uint64_t>(Number<int64_t>(fields[1], 0));
+        entry.lastAccess = fileTime(fields[3], fields[4]);
+        if (kind == ScanKind::Duplicates) {
+            if (fields.size() >= 7) entry.lastWrite = fileTime(fields[5], fields[6]);
+            if (fields.size() >= 9) entry.group = Number<int64_t>(rest, 0);
+            entry.shaded = shaded;
+        }
+        if (kind == ScanKind::Changes) entry.sizeDelta = Number<int64_t>(rest, 0);
+        if (kind != ScanKind::Changes && exists && !exists(entry.path)) continue;
+        targets[section]->push_back(std::move(entry));
+    }
+    return lists;
+}
+
+}  // namespace vx

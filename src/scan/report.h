@@ -1,0 +1,57 @@
+#pragma once
+// The report files of the three scan kinds: what the writer puts in and what the reader takes out.
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "scan/found.h"
+
+namespace vx {
+
+inline constexpr std::string_view kReportHeader = "Vantorix report v1.0. Creation time: ";
+
+// "Search.txt", "Changes.txt", "Duplicates.txt".
+std::string ReportFileName(ScanKind kind);
+// The three section titles of a kind; a duplicates report has only the first.
+std::vector<std::string> ReportTitles(ScanKind kind);
+
+struct ReportContent {
+    ScanKind kind = ScanKind::FreeSpace;
+    const FoundList* first = nullptr;   // Largest
+    const FoundList* second = nullptr;  // Oldest
+    const FoundList* third = nullptr;   // Temporary
+    uint32_t fileCount = 0;
+    uint32_t hashCount = 0;
+    uint32_t doubleCount = 0;
+    std::string creationTime;  // local date and time, as the user's locale writes them
+};
+
+// The report's text: a UTF-8 byte-order mark, the header, the sections, CR LF after every line.
+// Once `cancelled` says so, each list ends after the entry just written.
+std::string WriteReportText(const ReportContent& content, const std::function<bool()>& cancelled);
+
+// One entry as the results browser reads it.
+struct ReportEntry {
+    std::string path;
+    uint64_t size = 0;
+    std::optional<uint64_t> lastAccess;  // a FILETIME whose year lies between 1900 and 3000
+    std::optional<uint64_t> lastWrite;   // duplicates only
+    int64_t sizeDelta = 0;               // changes only
+    int64_t group = 0;                   // duplicates only
+    bool shaded = false;                 // duplicates: every other group
+};
+
+struct ReportLists {
+    std::vector<ReportEntry> first, second, third;
+};
+
+// Reads a report by the reader's rules; `exists` decides whether a listed file is still there
+// (free-space and duplicates reports leave out files that are gone).
+ReportLists ReadReportText(std::string_view bytes, ScanKind kind, const std::function<bool(const std::string&)>& exists);
+
+// The calendar year of a FILETIME.
+int FileTimeYear(uint64_t fileTime);
+
+}  // namespace vx
