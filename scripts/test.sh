@@ -41,6 +41,10 @@ export VX_SCREENSHOT_DIR="Z:${screenshots//\//\\}"
 echo "== Windows tests under Wine"
 (cd build/win64 && ctest --output-on-failure --output-junit "$results/ctest-win64.xml")
 
+echo "== vxscan.exe under Wine against the native vxscan"
+"${python:-/usr/bin/python3}" tests/vxscan/compare_with_wine.py build/native/bin/vxscan build/win64/bin/vxscan.exe \
+    build/vxscan "$results/vxscan.xml"
+
 # Screenshots are written as BMP by the tests; PNG is what people open.
 for bmp in "$screenshots"/*.bmp; do
     [ -e "$bmp" ] || continue
@@ -49,4 +53,4 @@ done
 
 python=/usr/bin/python3
 [ -x "$python" ] || python=python3
-"$python" scripts/summarize_tests.py "$results" unit fuzz win e2e
+"$python" scripts/summarize_tests.py "$results" unit fuzz win e2e vxscan

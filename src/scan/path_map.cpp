@@ -143,9 +143,10 @@ size_t PathMap::PositionOf(const Chain& chain) {
 
 std::string PathMap::LineOf(const Chain& chain) const {
     std::string line;
-    for (const auto& [level, at] : chain) {
-        if (!line.empty()) line += separator_;
-        line += level->entries[at].text;
+    for (size_t i = 0; i < chain.size(); ++i) {
+        // A folder may have an empty name ("\\name" in a hand-edited image): the separator counts.
+        if (i > 0) line += separator_;
+        line += chain[i].first->entries[chain[i].second].text;
     }
     return line;
 }

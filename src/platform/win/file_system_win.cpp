@@ -1,0 +1,143 @@
+#include "platform/win/file_system_win.h"
+
+#include <windows.h>
+
+#include <vector>
+
+#include "core/utf.h"
+#include "platform/win/handles_win.h"
+
+namespace vx {
+
+namespace {
+
+uint64_t TimeOf(const FILETIME& time) {
+    return (static_cast<uint64_t>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
+}
+
+UniqueFile OpenForReading(const std::string& path, DWORD flags = 0) {
+    return UniqueFile(CreateFileW(SystemPath(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | flags, nullptr));
+}
+
+}  // namespace
+
+std::wstring SystemPath(const std::string& path) {
+    std::wstring wide = Widen(path);
+    // A drive alone ("C:") means its root to the walk, not the drive's current folder.
+    if (wide.size() == 2 && wide[1] == L':') wide += L'\\';
+    if (wide.size() < MAX_PATH - 12 || wide.rfind(L"\\\\?\\", 0) == 0) return wide;
+    if (wide.rfind(L"\\\\", 0) == 0) return L"\\\\?\\UNC\\" + wide.substr(2);
+    if (wide.size() > 2 && wide[1] == L':') return L"\\\\?\\" + wide;
+    return wide;
+}
+
+bool WinFileSystem::List(const std::string& folder, const std::function<bool(const DirEntry&)>& entry) {
+    std::wstring pattern = SystemPath(folder);
+    if (!pattern.empty() && pattern.back() != L'\\') pattern += L'\\';
+    pattern += L'*';
+    WIN32_FIND_DATAW data{};
+    HANDLE find = FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &data, FindExSearchNameMatch, nullptr,
+                                   FIND_FIRST_EX_LARGE_FETCH);
+    if (find == INVALID_HANDLE_VALUE) return false;
+    do {
+        const std::wstring_view name = data.cFileName;
+        if (name == L"." || name == L"..") continue;
+        DirEntry found;
+        found.name = Narrow(name);
+        found.directory = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+        found.system = (data.dwFileAttributes & FILE_ATTRIBUTE_SYSTEM) != 0;
+        found.hidden = (data.dwFileAttributes & FILE_ATTRIBUTE_HIDDEN) != 0;
+        found.reparse = (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+        found.size = (static_cast<uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+        found.times.creation = TimeOf(data.ftCreationTime);
+        found.times.lastAccess = TimeOf(data.ftLastAccessTime);
+        found.times.lastWrite = TimeOf(data.ftLastWriteTime);
+        if (!entry(found)) break;
+    } while (FindNextFileW(find, &data));
+    FindClose(find);
+    return true;
+}
+
+std::optional<FileIdentity> WinFileSystem::Identity(const std::string& path) {
+    // Folders open only with backup semantics.
+    UniqueFile file(CreateFileW(SystemPath(path).c_str(), FILE_READ_ATTRIBUTES,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    if (!file) return std::nullopt;
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!GetFileInformationByHandle(file.get(), &info)) return std::nullopt;
+    const uint64_t index = (static_cast<uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+    // Some file systems number nothing: every file would look like every other.
+    if (index == 0) return std::nullopt;
+    return FileIdentity{info.dwVolumeSerialNumber, index};
+}
+
+std::optional<FileSystem::Head> WinFileSystem::ReadHead(const std::string& path, size_t count) {
+    UniqueFile file = OpenForReading(path, FILE_FLAG_SEQUENTIAL_SCAN);
+    if (!file) return std::nullopt;
+    LARGE_INTEGER size{};
+    if (!GetFileSizeEx(file.get(), &size)) return std::nullopt;
+    Head head;
+    head.size = static_cast<uint64_t>(size.QuadPart);
+    head.bytes.resize(static_cast<size_t>(std::min<uint64_t>(count, head.size)));
+    DWORD read = 0;
+    if (!head.bytes.empty() && !ReadFile(file.get(), head.bytes.data(), static_cast<DWORD>(head.bytes.size()), &read, nullptr))
+        return std::nullopt;
+    head.bytes.resize(read);
+    return head;
+}
+
+bool WinFileSystem::ReadAll(const std::string& path, const std::function<void(const char*, size_t)>& piece) {
+    UniqueFile file = OpenForReading(path, FILE_FLAG_SEQUENTIAL_SCAN);
+    if (!file) return false;
+    std::vector<char> buffer(1 << 20);
+    for (;;) {
+        DWORD read = 0;
+        if (!ReadFile(file.get(), buffer.data(), static_cast<DWORD>(buffer.size()), &read, nullptr)) return false;
+        if (read == 0) return true;
+        piece(buffer.data(), read);
+    }
+}
+
+std::optional<FileTimes> WinFileSystem::TimesOf(const std::string& path) {
+    UniqueFile file = OpenForReading(path);
+    if (!file) return std::nullopt;
+    FILETIME creation{}, access{}, write{};
+    if (!GetFileTime(file.get(), &creation, &access, &write)) return std::nullopt;
+    return FileTimes{TimeOf(creation), TimeOf(access), TimeOf(write)};
+}
+
+std::optional<std::string> WinFileSystem::ReadWhole(const std::string& path) {
+    std::string bytes;
+    if (!ReadAll(path, [&](const char* data, size_t size) { bytes.append(data, size); })) return std::nullopt;
+    return bytes;
+}
+
+bool WinFileSystem::WriteWhole(const std::string& path, std::string_view bytes) {
+    UniqueFile file(CreateFileW(SystemPath(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
+                                FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) return false;
+    while (!bytes.empty()) {
+        const DWORD part = static_cast<DWORD>(std::min<size_t>(bytes.size(), 1u << 30));
+        DWORD written = 0;
+        if (!WriteFile(file.get(), bytes.data(), part, &written, nullptr) || written == 0) return false;
+        bytes.remove_prefix(written);
+    }
+    return true;
+}
+
+bool WinFileSystem::Remove(const std::string& path) {
+    return DeleteFileW(SystemPath(path).c_str()) != FALSE;
+}
+
+bool WinFileSystem::Rename(const std::string& from, const std::string& to) {
+    return MoveFileExW(SystemPath(from).c_str(), SystemPath(to).c_str(), MOVEFILE_REPLACE_EXISTING) != FALSE;
+}
+
+bool WinFileSystem::IsFile(const std::string& path) {
+    const DWORD attributes = GetFileAttributesW(SystemPath(path).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+}  // namespace vx

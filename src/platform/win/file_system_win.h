@@ -1,0 +1,26 @@
+#pragma once
+// The engine's files over Win32: FindFirstFileExW with the basic information and large fetches,
+// "\\?\" paths beyond 260 characters, file numbers from GetFileInformationByHandle.
+#include "platform/file_system.h"
+
+namespace vx {
+
+class WinFileSystem : public FileSystem {
+public:
+    char Separator() const override { return '\\'; }
+    bool List(const std::string& folder, const std::function<bool(const DirEntry&)>& entry) override;
+    std::optional<FileIdentity> Identity(const std::string& path) override;
+    std::optional<Head> ReadHead(const std::string& path, size_t count) override;
+    bool ReadAll(const std::string& path, const std::function<void(const char* data, size_t size)>& piece) override;
+    std::optional<FileTimes> TimesOf(const std::string& path) override;
+    std::optional<std::string> ReadWhole(const std::string& path) override;
+    bool WriteWhole(const std::string& path, std::string_view bytes) override;
+    bool Remove(const std::string& path) override;
+    bool Rename(const std::string& from, const std::string& to) override;
+    bool IsFile(const std::string& path) override;
+};
+
+// The path for the wide calls: "\\?\" (or "\\?\UNC\") before a long absolute path.
+std::wstring SystemPath(const std::string& path);
+
+}  // namespace vx

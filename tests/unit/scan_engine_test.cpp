@@ -1,0 +1,414 @@
+// The scan engine on real trees made by the tests.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+#include "platform/posix/file_system_posix.h"
+#include "scan/report.h"
+#include "scan/scan_engine.h"
+#include "scan/zip_archive.h"
+
+namespace vx {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Recorder : ScanEvents {
+    std::vector<std::pair<uint32_t, int>> statuses;
+    std::vector<int> percents;
+    int pathOn = 0, pathOff = 0;
+    std::function<void(uint32_t, int)> onStatus;
+    void Percent(int percent) override { percents.push_back(percent); }
+    void Status(uint32_t value, int code) override {
+        statuses.emplace_back(value, code);
+        if (onStatus) onStatus(value, code);
+    }
+    void PathOn() override { ++pathOn; }
+    void PathOff() override { ++pathOff; }
+    std::vector<int> Codes() const {
+        std::vector<int> codes;
+        for (const auto& status : statuses) {
+            if (status.second != kStatusFileCount) codes.push_back(status.second);
+        }
+        return codes;
+    }
+};
+
+// Fails to read the files it is told, as a locked file does (the tests run with every right).
+struct LockingFileSystem : PosixFileSystem {
+    std::set<std::string> locked;
+    std::optional<Head> ReadHead(const std::string& path, size_t count) override {
+        if (locked.count(path)) return std::nullopt;
+        return PosixFileSystem::ReadHead(path, count);
+    }
+    bool ReadAll(const std::string& path, const std::function<void(const char*, size_t)>& piece) override {
+        if (locked.count(path)) return false;
+        return PosixFileSystem::ReadAll(path, piece);
+    }
+};
+
+class ScanEngineTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root = fs::path(testing::TempDir()) / ("vx_scan_" + std::to_string(getpid()) + "_" +
+                                               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(root);
+        fs::create_directories(root / "tree");
+        fs::create_directories(root / "out");
+        tree = (root / "tree").string();
+        out = (root / "out").string();
+    }
+    void TearDown() override { fs::remove_all(root); }
+
+    void File(const std::string& relative, const std::string& content) {
+        const fs::path path = root / "tree" / relative;
+        fs::create_directories(path.parent_path());
+        std::ofstream(path, std::ios::binary) << content;
+    }
+    void Sized(const std::string& relative, uintmax_t size) {
+        File(relative, "");
+        fs::resize_file(root / "tree" / relative, size);
+    }
+    ScanInputs Inputs(ScanKind kind, std::vector<std::string> roots = {}) const {
+        ScanInputs in;
+        in.kind = kind;
+        in.roots = roots.empty() ? std::vector<std::string>{tree} : roots;
+        in.reportFolder = out;
+        in.tempMasks = "bak, tmp thumbs.db";
+        return in;
+    }
+    ScanServices Services() {
+        ScanServices services;
+        services.files = &files;
+        services.imageName = [](const std::string& folder) { return FolderImageName(folder); };
+        services.now = [] { return std::string("now"); };
+        services.measure = [](const std::string&) {
+            DriveRecord record;
+            record.Capacity = 10000;
+            record.Free = 5000;
+            return record;
+        };
+        return services;
+    }
+    std::string Report(ScanKind kind) const {
+        std::ifstream file(fs::path(out) / ReportFileName(kind), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(file), {});
+    }
+    ReportLists Read(ScanKind kind) const {
+        return ReadReportText(Report(kind), kind, [](const std::string& path) { return fs::exists(path); });
+    }
+    static std::vector<std::string> Names(const FoundList& list) {
+        std::vector<std::string> names;
+        for (const auto& found : list) names.push_back(fs::path(found.Path).filename().string());
+        return names;
+    }
+
+    fs::path root;
+    std::string tree, out;
+    LockingFileSystem files;
+    Recorder events;
+};
+
+TEST_F(ScanEngineTest, ResultCountTenWithNineFilesKeepsThemInTheOrderFound) {
+    for (int i = 1; i <= 9; ++i) Sized("f" + std::to_string(i), static_cast<uintmax_t>(i * 10));
+    auto in = Inputs(ScanKind::FreeSpace);
+    in.resultCount = 10;
+    ScanEngine engine(in, Services(), events);
+    EXPECT_FALSE(engine.Execute()) << "a free-space scan hands no results flag";
+    std::vector<std::string> walked;
+    files.List(tree, [&](const DirEntry& entry) {
+        walked.push_back(entry.name);
+        return true;
+    });
+    EXPECT_EQ(Names(engine.Largest()), walked);
+    EXPECT_EQ(Read(ScanKind::FreeSpace).first.size(), 9u);
+}
+
+TEST_F(ScanEngineTest, ResultCountTenWithElevenFilesKeepsTheTenLargest) {
+    for (int i = 1; i <= 11; ++i) Sized("d" + std::to_string(i % 3) + "/f" + std::to_string(i), static_cast<uintmax_t>(i));
+    auto in = Inputs(ScanKind::FreeSpace);
+    in.resultCount = 10;
+    ScanEngine engine(in, Services(), events);
+    engine.Execute();
+    std::vector<uint64_t> sizes;
+    for (const auto& found : engine.Largest()) sizes.push_back(found.Size);
+    EXPECT_EQ(sizes, (std::vector<uint64_t>{11, 10, 9, 8, 7, 6, 5, 4, 3, 2}));
+    EXPECT_EQ(engine.Oldest().size(), 10u);
+    EXPECT_EQ(engine.FileCount(), 11u);
+}
+
+TEST_F(ScanEngineTest, OfEqualSizesTheFileFoundFirstStays) {
+    auto in = Inputs(ScanKind::FreeSpace);
+    in.resultCount = 2;
+    in.searchTemp = false;
+    ScanEngine engine(in, Services(), events);
+    const auto offer = [&](const char* name, uint64_t size, uint64_t access) {
+        TFound found;
+        found.Path = name;
+        found.Size = size;
+        found.LastAccessTime = access;
+        engine.OfferToFreeSpaceLists(found, name);
+    };
+    offer("a", 5, 50);
+    offer("b", 3, 30);
+    offer("c", 3, 30);  // equal to the last: stays out
+    offer("d", 4, 20);
+    offer("e", 4, 20);
+    offer("f", 9, 40);
+    EXPECT_EQ(Names(engine.Largest()), (std::vector<std::string>{"f", "a"}));
+    // e is strictly older than b and takes its place, behind d, its equal found first.
+    EXPECT_EQ(Names(engine.Oldest()), (std::vector<std::string>{"d", "e"}));
+    EXPECT_TRUE(engine.Temporary().empty()) << "no temporary list without SearchTemp";
+}
+
+TEST_F(ScanEngineTest, DotFoldersAreNeverEnteredAndTemporaryFilesFollowTheMasks) {
+    File("keep/a.bak", "1");
+    File("keep/b.TMP", "1");
+    File("keep/Thumbs.db", "1");
+    File("keep/c.txt", "1");
+    File(".git/d.bak", "1");
+    File("e.tmp.txt", "1");
+    ScanEngine engine(Inputs(ScanKind::FreeSpace), Services(), events);
+    engine.Execute();
+    auto names = Names(engine.Temporary());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"Thumbs.db", "a.bak", "b.TMP"}));
+    EXPECT_EQ(engine.FileCount(), 5u) << "the dot folder's file is never seen";
+    EXPECT_EQ(events.pathOn, 1);
+    EXPECT_EQ(events.pathOff, 1);
+}
+
+TEST_F(ScanEngineTest, TheWindowsFolderIsSkippedOnlyByFreeSpaceScansThatExcludeSystemFiles) {
+    File("WINDOWS/system32/kernel.dll", "12345");
+    File("windowsapps/app.exe", "123");
+    File("Data/x.txt", "1");
+    auto in = Inputs(ScanKind::FreeSpace);
+    in.windowsDir = tree + "/windows";
+    ScanEngine excluding(in, Services(), events);
+    excluding.Execute();
+    EXPECT_EQ(excluding.FileCount(), 2u) << "a folder that only begins like it is walked";
+    in.excludeSystem = false;
+    ScanEngine including(in, Services(), events);
+    including.Execute();
+    EXPECT_EQ(including.FileCount(), 3u);
+}
+
+TEST_F(ScanEngineTest, ACancelledFreeSpaceScanStillLeavesItsShortReport) {
+    for (int i = 0; i < 40; ++i) File("f" + std::to_string(i) + ".tmp", std::string(static_cast<size_t>(i + 1), 'x'));
+    ScanEngine engine(Inputs(ScanKind::FreeSpace), Services(), events);
+    events.onStatus = [&](uint32_t value, int code) {
+        if (code == kStatusFileCount && value == 20) engine.Cancel();
+    };
+    engine.Execute();
+    EXPECT_EQ(engine.FileCount(), 20u) << "the walk ends at the next entry";
+    const auto lines = Report(ScanKind::FreeSpace);
+    const auto lists = Read(ScanKind::FreeSpace);
+    EXPECT_EQ(lists.first.size(), 1u);
+    EXPECT_EQ(lists.second.size(), 1u);
+    EXPECT_EQ(lists.third.size(), 1u);
+    EXPECT_NE(lines.find("Temporary files:\r\n"), std::string::npos);
+}
+
+TEST_F(ScanEngineTest, AnEmptyFolderGivesHeaderTitlesAndOneEmptyLine) {
+    ScanEngine engine(Inputs(ScanKind::FreeSpace), Services(), events);
+    engine.Execute();
+    EXPECT_EQ(Report(ScanKind::FreeSpace), "\xEF\xBB\xBFVantorix report v1.0. Creation time: now\r\nBiggest files:\r\n"
+                                           "Oldest files:\r\nTemporary files:\r\n\r\n");
+}
+
+TEST_F(ScanEngineTest, AReportThatCannotBeWrittenEndsTheScanAtOnce) {
+    auto in = Inputs(ScanKind::FreeSpace);
+    in.reportFolder = (root / "missing" / "folder").string();
+    File("a", "1");
+    ScanEngine engine(in, Services(), events);
+    EXPECT_FALSE(engine.Execute());
+    EXPECT_TRUE(engine.ReportFailed());
+    EXPECT_EQ(engine.FileCount(), 0u);
+}
+
+TEST_F(ScanEngineTest, DuplicatesOfThreeWithAnImpostorAndEmptyAndLockedFiles) {
+    const std::string head(1024, 'h');
+    File("a/one.bin", head + "same tail");
+    File("b/two.bin", head + "same tail");
+    File("c/three.bin", head + "same tail");
+    File("d/impostor.bin", head + "diff tail");  // size and first kilobyte alike
+    File("e/locked.bin", head + "same tail");
+    File("other/x.txt", "unique");
+    for (int i = 0; i < 3; ++i) File("empty" + std::to_string(i), "");
+    files.locked.insert(tree + "/e/locked.bin");
+    ScanEngine engine(Inputs(ScanKind::Duplicates), Services(), events);
+    EXPECT_TRUE(engine.Execute());
+    EXPECT_EQ(engine.HashCount(), 4u) << "the impostor is hashed";
+    EXPECT_EQ(engine.DoubleCount(), 3u);
+    auto names = Names(engine.Largest());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"one.bin", "three.bin", "two.bin"}));
+    // Statuses in their order: hashing, the total in two halves, each file, then the groups.
+    const auto codes = events.Codes();
+    ASSERT_GE(codes.size(), 4u);
+    EXPECT_EQ(codes.front(), kStatusHashing);
+    EXPECT_EQ(codes.back(), kStatusGroupsFinal);
+    const auto lists = Read(ScanKind::Duplicates);
+    ASSERT_EQ(lists.first.size(), 3u);
+    for (const auto& entry : lists.first) EXPECT_EQ(entry.group, 1);
+    EXPECT_NE(Report(ScanKind::Duplicates).find("Total files: 9; MD5: 4; Doubles: 3"), std::string::npos);
+}
+
+TEST_F(ScanEngineTest, TwoNamesOfOneFileAreNoPairAndALinkLoopEnds) {
+    File("data/file.bin", std::string(3000, 'q'));
+    fs::create_hard_link(root / "tree/data/file.bin", root / "tree/data/hardlink.bin");
+    fs::create_directory_symlink(root / "tree/data", root / "tree/again");  // the same folder twice
+    fs::create_directory_symlink(root / "tree", root / "tree/data/loop");   // a loop
+    ScanEngine engine(Inputs(ScanKind::Duplicates), Services(), events);
+    EXPECT_FALSE(engine.Execute()) << "nothing to report";
+    EXPECT_TRUE(engine.Largest().empty());
+    EXPECT_EQ(Report(ScanKind::Duplicates), "") << "no report: the emptied file stays empty";
+}
+
+TEST_F(ScanEngineTest, StatusFourteenWhileHashingIsThinnedOutFrom200Files) {
+    for (int i = 0; i < 250; ++i) File("d" + std::to_string(i % 5) + "/f" + std::to_string(i), "same content");
+    ScanEngine engine(Inputs(ScanKind::Duplicates), Services(), events);
+    engine.Execute();
+    std::vector<uint32_t> counts;
+    bool hashing = false;
+    for (const auto& [value, code] : events.statuses) {
+        if (code == kStatusHashing) hashing = true;
+        if (hashing && code == kStatusFileCount) counts.push_back(value);
+    }
+    ASSERT_FALSE(counts.empty());
+    std::vector<uint32_t> expected;
+    for (uint32_t count = 1; count <= 250; ++count) {
+        if (count < 20 || count % 10 == 0) expected.push_back(count);
+    }
+    EXPECT_EQ(counts, expected);
+    EXPECT_EQ(engine.DoubleCount(), 250u);
+}
+
+class ChangesTest : public ScanEngineTest {
+protected:
+    // A changes scan of the roots; the candidates kept as images when `keep`.
+    ScanEngine& Scan(const std::vector<std::string>& roots, bool keep = true) {
+        events = Recorder();
+        engine = std::make_unique<ScanEngine>(Inputs(ScanKind::Changes, roots), Services(), events);
+        flag = engine->Execute();
+        KeepOrDropNewImages(files, out, keep);
+        return *engine;
+    }
+    std::unique_ptr<ScanEngine> engine;
+    bool flag = false;
+};
+
+TEST_F(ChangesTest, TheFirstScanOnlyStoresTheImage) {
+    File("a.txt", std::string(100, 'a'));
+    Scan({tree});
+    EXPECT_TRUE(flag);
+    EXPECT_EQ(events.Codes(), (std::vector<int>{kStatusNewDisk, kStatusLoadingImage, kStatusSavingImage}));
+    EXPECT_EQ(Report(ScanKind::Changes), "") << "no changes, no report";
+    const std::string image = out + "/" + FolderImageName(tree) + ".dat";
+    ASSERT_TRUE(fs::exists(image));
+    std::ifstream file(image, std::ios::binary);
+    const std::string zip(std::istreambuf_iterator<char>(file), {});
+    EXPECT_EQ(UnzipMember(zip, FolderImageName(tree) + ".tmp"), std::optional<std::string>("a.txt\t100\r\n"));
+}
+
+TEST_F(ChangesTest, GrownShrunkNewDeletedAndRenamedFiles) {
+    File("grow.txt", std::string(100, 'g'));
+    File("shrink.txt", std::string(150, 's'));
+    File("gone.txt", "x");
+    File("sub/Case.txt", "12345");
+    File("sub/Resize.txt", "12345");
+    Sized("big.iso", 5ull << 30);  // 5 GiB, sparse
+    Scan({tree});
+    File("grow.txt", std::string(150, 'g'));
+    File("shrink.txt", std::string(100, 's'));
+    fs::remove(root / "tree/gone.txt");
+    File("new.txt", "n");
+    fs::rename(root / "tree/sub/Case.txt", root / "tree/sub/case.txt");        // same size: unchanged
+    fs::rename(root / "tree/sub/Resize.txt", root / "tree/sub/resize.txt");    // and a new size:
+    File("sub/resize.txt", "123456");                                         // new and deleted
+    fs::resize_file(root / "tree/big.iso", (5ull << 30) + 1);
+    Scan({tree});
+    EXPECT_TRUE(engine->ChangesFound());
+    std::map<std::string, int64_t> changed;
+    for (const auto& found : engine->Largest()) changed[fs::path(found.Path).filename().string()] = found.SizeDelta;
+    EXPECT_EQ(changed, (std::map<std::string, int64_t>{{"big.iso", 1}, {"grow.txt", 50}, {"shrink.txt", -50}}));
+    auto added = Names(engine->Oldest());
+    std::sort(added.begin(), added.end());
+    EXPECT_EQ(added, (std::vector<std::string>{"new.txt", "resize.txt"}));
+    auto deleted = Names(engine->Temporary());
+    std::sort(deleted.begin(), deleted.end());
+    EXPECT_EQ(deleted, (std::vector<std::string>{"Resize.txt", "gone.txt"}));
+    for (const auto& found : engine->Temporary()) EXPECT_EQ(found.LastWriteTime, 0u) << "deleted files carry zeros";
+    // The report carries the full size of the big file and its delta.
+    const auto lists = Read(ScanKind::Changes);
+    ASSERT_EQ(lists.first.size(), 3u);
+    bool sawBig = false;
+    for (const auto& entry : lists.first) {
+        if (fs::path(entry.path).filename() == "big.iso") {
+            sawBig = true;
+            EXPECT_EQ(entry.size, (5ull << 30) + 1);
+            EXPECT_EQ(entry.sizeDelta, 1);
+        }
+    }
+    EXPECT_TRUE(sawBig);
+    EXPECT_EQ(lists.third.size(), 2u) << "deleted files are listed though they are gone";
+}
+
+TEST_F(ChangesTest, TwoRootsAreComparedEachWithItsOwnImage) {
+    fs::create_directories(root / "second");
+    const std::string second = (root / "second").string();
+    File("a.txt", "aaa");
+    std::ofstream(root / "second/b.txt") << "bbb";
+    Scan({tree, second});
+    const auto codes = events.Codes();
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), kStatusNewDisk), 2);
+    std::ofstream(root / "second/c.txt") << "c";
+    Scan({tree, second});
+    ASSERT_EQ(engine->Oldest().size(), 1u);
+    EXPECT_EQ(engine->Oldest()[0].Path, second + "/c.txt");
+    EXPECT_TRUE(engine->Temporary().empty()) << "the first root's files are in neither image of the other";
+    EXPECT_TRUE(engine->Largest().empty());
+    // Each disk's walk reports from 0 % up.
+    EXPECT_EQ(std::count(events.percents.begin(), events.percents.end(), 0), 2);
+}
+
+TEST_F(ChangesTest, OnlyImageCandidatesAreKeptOrDropped) {
+    std::ofstream(fs::path(out) / "C-1A2B3C4D.tmp") << "candidate";
+    std::ofstream(fs::path(out) / "D-D.tmp") << "candidate";
+    std::ofstream(fs::path(out) / "notes.tmp") << "someone else's";
+    std::ofstream(fs::path(out) / "C-1A2B3C4D.dat") << "old image";
+    KeepOrDropNewImages(files, out, true);
+    EXPECT_TRUE(fs::exists(fs::path(out) / "C-1A2B3C4D.dat"));
+    EXPECT_FALSE(fs::exists(fs::path(out) / "C-1A2B3C4D.tmp"));
+    EXPECT_TRUE(fs::exists(fs::path(out) / "D-D.dat"));
+    EXPECT_TRUE(fs::exists(fs::path(out) / "notes.tmp"));
+    std::ofstream(fs::path(out) / "E-0000ABCD.tmp") << "candidate";
+    KeepOrDropNewImages(files, out, false);
+    EXPECT_FALSE(fs::exists(fs::path(out) / "E-0000ABCD.tmp"));
+    EXPECT_TRUE(fs::exists(fs::path(out) / "notes.tmp"));
+    for (const char* name : {"C-1A2B3C4D.tmp", "c-c.tmp", "F-0123abcd.tmp"}) EXPECT_TRUE(IsImageCandidateName(name)) << name;
+    for (const char* name : {"notes.tmp", "C-123.tmp", "CC-1A2B3C4D.tmp", "C-1A2B3C4G.tmp", "C-1A2B3C4D.dat"})
+        EXPECT_FALSE(IsImageCandidateName(name)) << name;
+}
+
+TEST_F(ChangesTest, ADamagedImageIsNoImage) {
+    File("a.txt", "a");
+    std::ofstream(fs::path(out) / (FolderImageName(tree) + ".dat")) << "PK not really";
+    Scan({tree});
+    EXPECT_EQ(Report(ScanKind::Changes), "");
+    EXPECT_FALSE(engine->ChangesFound());
+}
+
+TEST(ScanImageNames, FolderRootsNeverShareAnImage) {
+    EXPECT_NE(FolderImageName("/data/a"), FolderImageName("/data/b"));
+    EXPECT_EQ(FolderImageName("D:\\Data").substr(0, 2), "D-");
+    EXPECT_EQ(FolderImageName("/data").substr(0, 2), "F-");
+    EXPECT_EQ(FolderImageName("/data").size(), 10u);
+}
+
+}  // namespace
+}  // namespace vx

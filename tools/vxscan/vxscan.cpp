@@ -1,0 +1,138 @@
+#include "vxscan.h"
+
+#include <chrono>
+#include <charconv>
+
+#include "scan/report.h"
+#include "scan/scan_engine.h"
+
+namespace vx {
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: vxscan space|changes|duplicates ROOT... [--out DIR] [--results N] [--temp-masks TEXT] [--keep-image]\n"
+    "  space       the largest, the least recently used and the temporary files (Search.txt)\n"
+    "  changes     new, deleted and resized files since the image kept by --keep-image (Changes.txt)\n"
+    "  duplicates  files with the same content (Duplicates.txt)\n"
+    "  --out DIR         where the report and the images go (default: the current folder)\n"
+    "  --results N       how many largest and oldest files, 10 to 500 (default 100)\n"
+    "  --temp-masks TEXT the masks of temporary files, e.g. \"*.bak, *.tmp\"\n"
+    "  --keep-image      a changes scan keeps what it saw as the image for the next one\n";
+
+// One line on standard error, rewritten in place, at most five times a second.
+class ConsoleProgress : public ScanEvents {
+public:
+    explicit ConsoleProgress(const std::function<void(const std::string&)>& write) : write_(write) {}
+    void Percent(int percent) override {
+        percent_ = percent;
+        Show(false);
+    }
+    void Status(uint32_t value, int code) override {
+        if (code == kStatusFileCount) files_ = value;
+        if (code == kStatusHashing) phase_ = "hashing";
+        if (code == kStatusComparing) phase_ = "comparing";
+        if (code == kStatusLoadingImage) phase_ = "loading the image";
+        if (code == kStatusSavingImage) phase_ = "saving the image";
+        if (code == kStatusNewDisk) phase_ = "walking";
+        Show(false);
+    }
+    void PathOn() override {}
+    void PathOff() override {}
+    void Finish() { Show(true); }
+
+private:
+    void Show(bool last) {
+        const auto now = std::chrono::steady_clock::now();
+        if (!last && now - shown_ < std::chrono::milliseconds(200)) return;
+        shown_ = now;
+        std::string line = "\rvxscan: " + phase_ + ", " + std::to_string(files_) + " files";
+        if (percent_ > 0) line += ", " + std::to_string(percent_) + "%";
+        line += "      ";
+        if (last) line += "\n";
+        write_(line);
+    }
+    const std::function<void(const std::string&)>& write_;
+    std::chrono::steady_clock::time_point shown_{};
+    std::string phase_ = "walking";
+    uint32_t files_ = 0;
+    int percent_ = 0;
+};
+
+}  // namespace
+
+int RunVxScan(const std::vector<std::string>& arguments, VxScanPlatform& platform) {
+    const auto fail = [&](const std::string& problem) {
+        platform.writeError("vxscan: " + problem + "\n" + kUsage);
+        return 2;
+    };
+    if (arguments.empty()) return fail("no scan kind");
+    ScanInputs inputs;
+    const std::string& kind = arguments[0];
+    if (kind == "space") {
+        inputs.kind = ScanKind::FreeSpace;
+    } else if (kind == "changes") {
+        inputs.kind = ScanKind::Changes;
+    } else if (kind == "duplicates") {
+        inputs.kind = ScanKind::Duplicates;
+    } else {
+        return fail("unknown scan kind \"" + kind + "\"");
+    }
+    inputs.reportFolder = ".";
+    inputs.tempMasks = " *.bak, *.tmp, *.temp, *.$$$, *.@@@, *.~*, *.*~, *.---, *.chk, *.dmp, ~$*.*, *.___, *.ncb, thumbs.db";
+    inputs.excludeSystem = false;
+    bool keepImage = false;
+    for (size_t i = 1; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        const auto value = [&]() -> const std::string* {
+            return i + 1 < arguments.size() ? &arguments[++i] : nullptr;
+        };
+        if (argument == "--out") {
+            const std::string* folder = value();
+            if (!folder) return fail("--out needs a folder");
+            inputs.reportFolder = *folder;
+        } else if (argument == "--results") {
+            const std::string* text = value();
+            int count = 0;
+            if (!text) return fail("--results needs a number");
+            const auto parsed = std::from_chars(text->data(), text->data() + text->size(), count);
+            if (parsed.ec != std::errc() || parsed.ptr != text->data() + text->size() || count < 10 || count > 500)
+                return fail("--results takes a number from 10 to 500");
+            inputs.resultCount = static_cast<int16_t>(count);
+        } else if (argument == "--temp-masks") {
+            const std::string* text = value();
+            if (!text) return fail("--temp-masks needs a text");
+            inputs.tempMasks = *text;
+        } else if (argument == "--keep-image") {
+            keepImage = true;
+        } else if (argument.rfind("--", 0) == 0) {
+            return fail("unknown option " + argument);
+        } else {
+            if (!platform.isFolder(argument)) return fail("no such folder: " + argument);
+            inputs.roots.push_back(platform.absolute(argument));
+        }
+    }
+    if (inputs.roots.empty()) return fail("no folder to scan");
+    if (!platform.isFolder(inputs.reportFolder)) return fail("no such folder: " + inputs.reportFolder);
+    inputs.reportFolder = platform.absolute(inputs.reportFolder);
+
+    ScanServices services;
+    services.files = platform.files;
+    services.measure = platform.measure;
+    services.imageName = platform.imageName;
+    services.now = platform.now;
+    services.toLocalTime = platform.toLocalTime;
+    services.calcFile = platform.calcFile;
+    ConsoleProgress progress(platform.writeError);
+    ScanEngine engine(inputs, services, progress);
+    engine.Execute();
+    progress.Finish();
+    if (inputs.kind == ScanKind::Changes) KeepOrDropNewImages(*platform.files, inputs.reportFolder, keepImage);
+    if (engine.ReportFailed()) {
+        platform.writeError("vxscan: cannot write " + engine.ReportPath() + "\n");
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace vx
