@@ -1,0 +1,102 @@
+#include "scan/scan_thread_win.h"
+
+#include "app/log.h"
+#include "core/utf.h"
+#include "disks/drive_list.h"
+#include "platform/win/file_system_win.h"
+#include "platform/win/paths_win.h"
+#include "platform/win/volumes_win.h"
+#include "scan/digest_library_win.h"
+
+namespace vx {
+
+namespace {
+
+std::string WindowsFolder() {
+    wchar_t folder[MAX_PATH] = {};
+    const UINT length = GetWindowsDirectoryW(folder, MAX_PATH);
+    std::string text = length > 0 && length < MAX_PATH ? Narrow(folder) : std::string();
+    while (!text.empty() && text.back() == '\\') text.pop_back();
+    return text;
+}
+
+std::string LocalDateTime() {
+    SYSTEMTIME now{};
+    GetLocalTime(&now);
+    wchar_t date[128] = {}, time[128] = {};
+    GetDateFormatEx(LOCALE_NAME_USER_DEFAULT, DATE_SHORTDATE, &now, nullptr, date, 128, nullptr);
+    // The time is left out at exactly midnight.
+    if (now.wHour == 0 && now.wMinute == 0 && now.wSecond == 0) return Narrow(date);
+    GetTimeFormatEx(LOCALE_NAME_USER_DEFAULT, 0, &now, nullptr, time, 128);
+    return Narrow(date) + " " + Narrow(time);
+}
+
+uint64_t ToLocalTime(uint64_t fileTime) {
+    FILETIME utc{static_cast<DWORD>(fileTime), static_cast<DWORD>(fileTime >> 32)}, local{};
+    if (fileTime == 0 || !FileTimeToLocalFileTime(&utc, &local)) return fileTime;
+    return (static_cast<uint64_t>(local.dwHighDateTime) << 32) | local.dwLowDateTime;
+}
+
+}  // namespace
+
+// The engine's events as posted window messages.
+class TScan::Messages : public ScanEvents {
+public:
+    explicit Messages(HWND window) : window_(window) {}
+    void Percent(int percent) override { PostMessageW(window_, UM_SCAN_PERCENT, percent, percent); }
+    void Status(uint32_t value, int code) override { PostMessageW(window_, UM_SCAN_STATUS, value, code); }
+    void PathOn() override { PostMessageW(window_, UM_SCAN_PATH_ON, 0, 0); }
+    void PathOff() override { PostMessageW(window_, UM_SCAN_PATH_OFF, 0, 0); }
+
+private:
+    HWND window_;
+};
+
+TScan::TScan(ScanRequest request)
+    : request_(std::move(request)), messages_(std::make_unique<Messages>(request_.notifyWindow)) {
+    if (!request_.digestLibrary.empty()) {
+        digests_ = std::make_unique<DigestLibrary>(request_.digestLibrary);
+        if (!digests_->Loaded()) LogLine("The digest library could not be loaded");
+    }
+    ScanInputs inputs;
+    inputs.kind = request_.kind;
+    inputs.roots = request_.roots;
+    inputs.resultCount = request_.resultCount;
+    inputs.tempMasks = request_.tempMasks;
+    inputs.searchTemp = request_.searchTemp;
+    inputs.excludeSystem = request_.excludeSystem;
+    inputs.windowsDir = WindowsFolder();
+    inputs.reportFolder = Narrow(DataFolder());
+    ScanServices services;
+    services.files = &files_;
+    services.measure = [this](const std::string& root) { return MeasureDrive(volumes_, root, DriveRecord{}); };
+    services.imageName = [this](const std::string& root) {
+        if (root.size() == 2 && root[1] == ':') return root.substr(0, 1) + "-" + GetVolumeSerial(volumes_, root);
+        return FolderImageName(root);
+    };
+    services.now = [] { return LocalDateTime(); };
+    services.toLocalTime = ToLocalTime;
+    if (digests_ && digests_->Loaded())
+        services.calcFile = [this](const std::string& path) { return digests_->Calc(path); };
+    services.log = [](const std::string& line) { LogLine(line); };
+    engine_ = std::make_unique<ScanEngine>(inputs, services, *messages_);
+    thread_ = std::thread([this] {
+        const bool results = engine_->Execute();
+        PostMessageW(request_.notifyWindow, UM_SCAN_DONE, 0, results ? 1 : 0);
+    });
+}
+
+TScan::~TScan() {
+    Cancel();
+    if (thread_.joinable()) thread_.join();
+}
+
+void TScan::Cancel() {
+    engine_->Cancel();
+}
+
+std::string TScan::CurrentFolder() const {
+    return engine_->CurrentFolder();
+}
+
+}  // namespace vx
