@@ -15,16 +15,6 @@ struct FileTimes {
     uint64_t lastWrite = 0;
 };
 
-struct DirEntry {
-    std::string name;
-    bool directory = false;
-    bool system = false;
-    bool hidden = false;
-    bool reparse = false;  // a junction or symbolic link
-    uint64_t size = 0;
-    FileTimes times;
-};
-
 // One physical file or folder: the volume and the file's number on it.
 struct FileIdentity {
     uint64_t volume = 0;
@@ -33,6 +23,18 @@ struct FileIdentity {
     bool operator<(const FileIdentity& other) const {
         return volume != other.volume ? volume < other.volume : index < other.index;
     }
+};
+
+struct DirEntry {
+    std::string name;
+    bool directory = false;
+    bool system = false;
+    bool hidden = false;
+    bool reparse = false;  // a junction or symbolic link
+    uint64_t size = 0;
+    FileTimes times;
+    // The file's identity when the listing tells it (POSIX); otherwise asked for when needed.
+    std::optional<FileIdentity> identity;
 };
 
 class FileSystem {

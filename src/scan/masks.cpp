@@ -96,4 +96,17 @@ bool MaskMatches(std::string_view mask, std::string_view name) {
     return Match(Folded(mask), Folded(name));
 }
 
+MaskSet::MaskSet(const std::vector<std::string>& masks) {
+    for (const auto& mask : masks) masks_.push_back(Folded(mask));
+}
+
+bool MaskSet::AnyMatches(std::string_view name) const {
+    if (masks_.empty()) return false;
+    const std::u32string folded = Folded(name);
+    for (const auto& mask : masks_) {
+        if (Match(mask, folded)) return true;
+    }
+    return false;
+}
+
 }  // namespace vx

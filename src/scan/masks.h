@@ -14,4 +14,15 @@ std::vector<std::string> ParseTempMasks(std::string_view text);
 // one of a set ("[!...]" one not in it). An unclosed "[" matches itself.
 bool MaskMatches(std::string_view mask, std::string_view name);
 
+// Masks folded once, for testing many names: the first mask that matches decides.
+class MaskSet {
+public:
+    explicit MaskSet(const std::vector<std::string>& masks);
+    bool Empty() const { return masks_.empty(); }
+    bool AnyMatches(std::string_view name) const;
+
+private:
+    std::vector<std::u32string> masks_;
+};
+
 }  // namespace vx

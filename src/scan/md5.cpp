@@ -15,9 +15,7 @@ constexpr uint32_t kSines[64] = {
     0x289b7ec6, 0xeaa127fa, 0xd4ef3085, 0x04881d05, 0xd9d4d039, 0xe6db99e5, 0x1fa27cf8, 0xc4ac5665,
     0xf4292244, 0x432aff97, 0xab9423a7, 0xfc93a039, 0x655b59c3, 0x8f0ccc92, 0xffeff47d, 0x85845dd1,
     0x6fa87e4f, 0xfe2ce6e0, 0xa3014314, 0x4e0811a1, 0xf7537e82, 0xbd3af235, 0x2ad7d2bb, 0xeb86d391};
-constexpr int kShifts[64] = {7, 12, 17, 22, 7, 12, 17, 22, 7, 12, 17, 22, 7, 12, 17, 22, 5, 9,  14, 20, 5, 9,
-                             14, 20, 5, 9,  14, 20, 5, 9,  14, 20, 4, 11, 16, 23, 4, 11, 16, 23, 4, 11, 16, 23,
-                             4,  11, 16, 23, 6, 10, 15, 21, 6, 10, 15, 21, 6, 10, 15, 21, 6, 10, 15, 21};
+
 
 inline uint32_t Rotate(uint32_t value, int bits) {
     return (value << bits) | (value >> (32 - bits));
@@ -27,40 +25,97 @@ inline uint32_t Rotate(uint32_t value, int bits) {
 
 Md5::Md5() : state_{0x67452301, 0xefcdab89, 0x98badcfe, 0x10325476} {}
 
+// The 64 steps written out, as RFC 1321 gives them: no table lookups or branches per step.
+#define VX_MD5_STEP(f, a, b, c, d, x, t, s) \
+    a += f(b, c, d) + (x) + (t);            \
+    a = Rotate(a, s) + b
+#define VX_F(x, y, z) (((x) & (y)) | (~(x) & (z)))
+#define VX_G(x, y, z) (((x) & (z)) | ((y) & ~(z)))
+#define VX_H(x, y, z) ((x) ^ (y) ^ (z))
+#define VX_I(x, y, z) ((y) ^ ((x) | ~(z)))
+
 void Md5::Block(const uint8_t* block) {
-    uint32_t words[16];
+    uint32_t x[16];
     for (int i = 0; i < 16; ++i) {
-        words[i] = static_cast<uint32_t>(block[i * 4]) | (static_cast<uint32_t>(block[i * 4 + 1]) << 8) |
-                   (static_cast<uint32_t>(block[i * 4 + 2]) << 16) | (static_cast<uint32_t>(block[i * 4 + 3]) << 24);
+        x[i] = static_cast<uint32_t>(block[i * 4]) | (static_cast<uint32_t>(block[i * 4 + 1]) << 8) |
+               (static_cast<uint32_t>(block[i * 4 + 2]) << 16) | (static_cast<uint32_t>(block[i * 4 + 3]) << 24);
     }
     uint32_t a = state_[0], b = state_[1], c = state_[2], d = state_[3];
-    for (int i = 0; i < 64; ++i) {
-        uint32_t f;
-        int g;
-        if (i < 16) {
-            f = (b & c) | (~b & d);
-            g = i;
-        } else if (i < 32) {
-            f = (d & b) | (~d & c);
-            g = (5 * i + 1) % 16;
-        } else if (i < 48) {
-            f = b ^ c ^ d;
-            g = (3 * i + 5) % 16;
-        } else {
-            f = c ^ (b | ~d);
-            g = (7 * i) % 16;
-        }
-        const uint32_t next = d;
-        d = c;
-        c = b;
-        b = b + Rotate(a + f + kSines[i] + words[g], kShifts[i]);
-        a = next;
-    }
+    VX_MD5_STEP(VX_F, a, b, c, d, x[0], kSines[0], 7);
+    VX_MD5_STEP(VX_F, d, a, b, c, x[1], kSines[1], 12);
+    VX_MD5_STEP(VX_F, c, d, a, b, x[2], kSines[2], 17);
+    VX_MD5_STEP(VX_F, b, c, d, a, x[3], kSines[3], 22);
+    VX_MD5_STEP(VX_F, a, b, c, d, x[4], kSines[4], 7);
+    VX_MD5_STEP(VX_F, d, a, b, c, x[5], kSines[5], 12);
+    VX_MD5_STEP(VX_F, c, d, a, b, x[6], kSines[6], 17);
+    VX_MD5_STEP(VX_F, b, c, d, a, x[7], kSines[7], 22);
+    VX_MD5_STEP(VX_F, a, b, c, d, x[8], kSines[8], 7);
+    VX_MD5_STEP(VX_F, d, a, b, c, x[9], kSines[9], 12);
+    VX_MD5_STEP(VX_F, c, d, a, b, x[10], kSines[10], 17);
+    VX_MD5_STEP(VX_F, b, c, d, a, x[11], kSines[11], 22);
+    VX_MD5_STEP(VX_F, a, b, c, d, x[12], kSines[12], 7);
+    VX_MD5_STEP(VX_F, d, a, b, c, x[13], kSines[13], 12);
+    VX_MD5_STEP(VX_F, c, d, a, b, x[14], kSines[14], 17);
+    VX_MD5_STEP(VX_F, b, c, d, a, x[15], kSines[15], 22);
+    VX_MD5_STEP(VX_G, a, b, c, d, x[1], kSines[16], 5);
+    VX_MD5_STEP(VX_G, d, a, b, c, x[6], kSines[17], 9);
+    VX_MD5_STEP(VX_G, c, d, a, b, x[11], kSines[18], 14);
+    VX_MD5_STEP(VX_G, b, c, d, a, x[0], kSines[19], 20);
+    VX_MD5_STEP(VX_G, a, b, c, d, x[5], kSines[20], 5);
+    VX_MD5_STEP(VX_G, d, a, b, c, x[10], kSines[21], 9);
+    VX_MD5_STEP(VX_G, c, d, a, b, x[15], kSines[22], 14);
+    VX_MD5_STEP(VX_G, b, c, d, a, x[4], kSines[23], 20);
+    VX_MD5_STEP(VX_G, a, b, c, d, x[9], kSines[24], 5);
+    VX_MD5_STEP(VX_G, d, a, b, c, x[14], kSines[25], 9);
+    VX_MD5_STEP(VX_G, c, d, a, b, x[3], kSines[26], 14);
+    VX_MD5_STEP(VX_G, b, c, d, a, x[8], kSines[27], 20);
+    VX_MD5_STEP(VX_G, a, b, c, d, x[13], kSines[28], 5);
+    VX_MD5_STEP(VX_G, d, a, b, c, x[2], kSines[29], 9);
+    VX_MD5_STEP(VX_G, c, d, a, b, x[7], kSines[30], 14);
+    VX_MD5_STEP(VX_G, b, c, d, a, x[12], kSines[31], 20);
+    VX_MD5_STEP(VX_H, a, b, c, d, x[5], kSines[32], 4);
+    VX_MD5_STEP(VX_H, d, a, b, c, x[8], kSines[33], 11);
+    VX_MD5_STEP(VX_H, c, d, a, b, x[11], kSines[34], 16);
+    VX_MD5_STEP(VX_H, b, c, d, a, x[14], kSines[35], 23);
+    VX_MD5_STEP(VX_H, a, b, c, d, x[1], kSines[36], 4);
+    VX_MD5_STEP(VX_H, d, a, b, c, x[4], kSines[37], 11);
+    VX_MD5_STEP(VX_H, c, d, a, b, x[7], kSines[38], 16);
+    VX_MD5_STEP(VX_H, b, c, d, a, x[10], kSines[39], 23);
+    VX_MD5_STEP(VX_H, a, b, c, d, x[13], kSines[40], 4);
+    VX_MD5_STEP(VX_H, d, a, b, c, x[0], kSines[41], 11);
+    VX_MD5_STEP(VX_H, c, d, a, b, x[3], kSines[42], 16);
+    VX_MD5_STEP(VX_H, b, c, d, a, x[6], kSines[43], 23);
+    VX_MD5_STEP(VX_H, a, b, c, d, x[9], kSines[44], 4);
+    VX_MD5_STEP(VX_H, d, a, b, c, x[12], kSines[45], 11);
+    VX_MD5_STEP(VX_H, c, d, a, b, x[15], kSines[46], 16);
+    VX_MD5_STEP(VX_H, b, c, d, a, x[2], kSines[47], 23);
+    VX_MD5_STEP(VX_I, a, b, c, d, x[0], kSines[48], 6);
+    VX_MD5_STEP(VX_I, d, a, b, c, x[7], kSines[49], 10);
+    VX_MD5_STEP(VX_I, c, d, a, b, x[14], kSines[50], 15);
+    VX_MD5_STEP(VX_I, b, c, d, a, x[5], kSines[51], 21);
+    VX_MD5_STEP(VX_I, a, b, c, d, x[12], kSines[52], 6);
+    VX_MD5_STEP(VX_I, d, a, b, c, x[3], kSines[53], 10);
+    VX_MD5_STEP(VX_I, c, d, a, b, x[10], kSines[54], 15);
+    VX_MD5_STEP(VX_I, b, c, d, a, x[1], kSines[55], 21);
+    VX_MD5_STEP(VX_I, a, b, c, d, x[8], kSines[56], 6);
+    VX_MD5_STEP(VX_I, d, a, b, c, x[15], kSines[57], 10);
+    VX_MD5_STEP(VX_I, c, d, a, b, x[6], kSines[58], 15);
+    VX_MD5_STEP(VX_I, b, c, d, a, x[13], kSines[59], 21);
+    VX_MD5_STEP(VX_I, a, b, c, d, x[4], kSines[60], 6);
+    VX_MD5_STEP(VX_I, d, a, b, c, x[11], kSines[61], 10);
+    VX_MD5_STEP(VX_I, c, d, a, b, x[2], kSines[62], 15);
+    VX_MD5_STEP(VX_I, b, c, d, a, x[9], kSines[63], 21);
     state_[0] += a;
     state_[1] += b;
     state_[2] += c;
     state_[3] += d;
 }
+
+#undef VX_MD5_STEP
+#undef VX_F
+#undef VX_G
+#undef VX_H
+#undef VX_I
 
 void Md5::Update(const void* data, size_t size) {
     const auto* bytes = static_cast<const uint8_t*>(data);

@@ -32,8 +32,8 @@ std::vector<std::string_view> PathMap::Split(std::string_view line) const {
 
 size_t PathMap::LowerBound(const Level& level, std::string_view text) {
     const auto it = std::lower_bound(level.entries.begin(), level.entries.end(), text,
-                                     [](const Entry& entry, std::string_view value) {
-                                         return CompareIgnoreCase(entry.text, value) < 0;
+                                     [&level](const Entry& entry, std::string_view value) {
+                                         return CompareIgnoreCase(level.TextOf(entry), value) < 0;
                                      });
     return static_cast<size_t>(it - level.entries.begin());
 }
@@ -49,17 +49,21 @@ void PathMap::Add(std::string_view line) {
         level->leaves++;
         size_t at = LowerBound(*level, parts[i]);
         // Among entries equal with case ignored, a folder is found by its kind.
-        while (!leaf && at < level->entries.size() && SameIgnoringCase(level->entries[at].text, parts[i]) &&
+        while (!leaf && at < level->entries.size() && SameIgnoringCase(level->TextAt(at), parts[i]) &&
                !level->entries[at].child)
             ++at;
+        const auto insert = [&](std::unique_ptr<Level> child) {
+            Entry entry{static_cast<uint32_t>(level->text.size()), static_cast<uint32_t>(parts[i].size()), std::move(child)};
+            level->text.append(parts[i]);
+            level->entries.insert(level->entries.begin() + static_cast<long>(at), std::move(entry));
+        };
         if (leaf) {
-            level->entries.insert(level->entries.begin() + static_cast<long>(at), Entry{std::string(parts[i]), nullptr});
+            insert(nullptr);
             return;
         }
-        if (at == level->entries.size() || !SameIgnoringCase(level->entries[at].text, parts[i]) ||
+        if (at == level->entries.size() || !SameIgnoringCase(level->TextAt(at), parts[i]) ||
             !level->entries[at].child) {
-            level->entries.insert(level->entries.begin() + static_cast<long>(at),
-                                  Entry{std::string(parts[i]), std::make_unique<Level>()});
+            insert(std::make_unique<Level>());
         }
         level = level->entries[at].child.get();
     }
@@ -77,10 +81,10 @@ PathMap::Chain PathMap::FindLine(std::string_view line) const {
     for (size_t i = 0; i < parts.size(); ++i) {
         const bool leaf = i + 1 == parts.size();
         size_t at = LowerBound(*level, parts[i]);
-        for (; at < level->entries.size() && SameIgnoringCase(level->entries[at].text, parts[i]); ++at) {
+        for (; at < level->entries.size() && SameIgnoringCase(level->TextAt(at), parts[i]); ++at) {
             if ((level->entries[at].child == nullptr) == leaf) break;
         }
-        if (at == level->entries.size() || !SameIgnoringCase(level->entries[at].text, parts[i])) return {};
+        if (at == level->entries.size() || !SameIgnoringCase(level->TextAt(at), parts[i])) return {};
         chain.emplace_back(level, at);
         if (leaf) return chain;
         level = level->entries[at].child.get();
@@ -94,10 +98,10 @@ PathMap::Chain PathMap::FindName(std::string_view relativePath) const {
     Level* level = root_.get();
     for (size_t i = 0; i + 1 < parts.size(); ++i) {
         size_t at = LowerBound(*level, parts[i]);
-        while (at < level->entries.size() && SameIgnoringCase(level->entries[at].text, parts[i]) &&
+        while (at < level->entries.size() && SameIgnoringCase(level->TextAt(at), parts[i]) &&
                !level->entries[at].child)
             ++at;
-        if (at == level->entries.size() || !SameIgnoringCase(level->entries[at].text, parts[i])) return {};
+        if (at == level->entries.size() || !SameIgnoringCase(level->TextAt(at), parts[i])) return {};
         chain.emplace_back(level, at);
         level = level->entries[at].child.get();
     }
@@ -105,7 +109,7 @@ PathMap::Chain PathMap::FindName(std::string_view relativePath) const {
     const std::string prefix = std::string(parts.back()) + '\t';
     for (size_t at = LowerBound(*level, parts.back()); at < level->entries.size(); ++at) {
         const Entry& entry = level->entries[at];
-        const std::string_view head = std::string_view(entry.text).substr(0, prefix.size());
+        const std::string_view head = level->TextOf(entry).substr(0, prefix.size());
         if (!SameIgnoringCase(head, prefix) && CompareIgnoreCase(head, prefix) > 0) break;
         if (!entry.child && head == prefix) {
             chain.emplace_back(level, at);
@@ -146,7 +150,7 @@ std::string PathMap::LineOf(const Chain& chain) const {
     for (size_t i = 0; i < chain.size(); ++i) {
         // A folder may have an empty name ("\\name" in a hand-edited image): the separator counts.
         if (i > 0) line += separator_;
-        line += chain[i].first->entries[chain[i].second].text;
+        line += chain[i].first->TextAt(chain[i].second);
     }
     return line;
 }
@@ -215,17 +219,39 @@ void PathMap::ForEach(const std::function<void(const std::string& line)>& visit)
     const std::function<void(const Level&)> walk = [&](const Level& level) {
         for (const Entry& entry : level.entries) {
             if (!entry.child) {
-                visit(prefix + entry.text);
+                std::string line = prefix;
+                line += level.TextOf(entry);
+                visit(line);
                 continue;
             }
             const size_t length = prefix.size();
-            prefix += entry.text;
+            prefix += level.TextOf(entry);
             prefix += separator_;
             walk(*entry.child);
             prefix.resize(length);
         }
     };
     walk(*root_);
+}
+
+void PathMap::Compact() {
+    const std::function<void(Level&)> compact = [&](Level& level) {
+        // The text of entries that were deleted goes too.
+        size_t total = 0;
+        for (const Entry& entry : level.entries) total += entry.length;
+        std::string text;
+        text.reserve(total);
+        for (Entry& entry : level.entries) {
+            const std::string_view own = level.TextOf(entry);
+            entry.offset = static_cast<uint32_t>(text.size());
+            text.append(own);
+            if (entry.child) compact(*entry.child);
+        }
+        level.text = std::move(text);
+        level.text.shrink_to_fit();
+        level.entries.shrink_to_fit();
+    };
+    compact(*root_);
 }
 
 std::string PathMap::SaveText() const {

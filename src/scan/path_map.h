@@ -4,6 +4,7 @@
 // entries are folder names (owning the next level) or the last part of a line (a leaf), and which
 // knows how many leaves lie below it, so that the i-th line is found without walking everything.
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -43,19 +44,26 @@ public:
     void ForEach(const std::function<void(const std::string& line)>& visit) const;
     // Every line followed by CR LF, in map order.
     std::string SaveText() const;
+    // Gives back the room kept for growth, once the map is complete.
+    void Compact();
 
     char Separator() const { return separator_; }
 
 private:
     struct Level;
+    // 16 bytes: the text lives in its level's one string, folder names once per folder.
     struct Entry {
-        std::string text;              // a folder name, or "name TAB size" of a leaf
+        uint32_t offset = 0;
+        uint32_t length = 0;
         std::unique_ptr<Level> child;  // null for a leaf
         size_t Leaves() const;
     };
     struct Level {
         std::vector<Entry> entries;
+        std::string text;  // every entry's text, one after another
         size_t leaves = 0;
+        std::string_view TextOf(const Entry& entry) const { return {text.data() + entry.offset, entry.length}; }
+        std::string_view TextAt(size_t at) const { return TextOf(entries[at]); }
     };
     // The parts of a line: its folders and its leaf text.
     std::vector<std::string_view> Split(std::string_view line) const;

@@ -74,7 +74,7 @@ bool ScanEngine::Execute() {
         reportFailed_ = true;
         return false;
     }
-    if (in_.kind == ScanKind::FreeSpace) masks_ = ParseTempMasks(in_.tempMasks);
+    if (in_.kind == ScanKind::FreeSpace) masks_ = MaskSet(ParseTempMasks(in_.tempMasks));
     bytesDone_ = 0;
     changesFound_ = false;
 
@@ -96,7 +96,10 @@ bool ScanEngine::Execute() {
         Walk(root, rootLength);
         events_.PathOff();
         if (cancel_) break;
-        if (in_.kind == ScanKind::Changes) CompareWithImage(root);
+        if (in_.kind == ScanKind::Changes) {
+            pathMap_.Compact();
+            CompareWithImage(root);
+        }
     }
 
     events_.Status(fileCount_, kStatusFileCount);
@@ -156,22 +159,30 @@ void ScanEngine::Walk(const std::string& folder, size_t rootLength) {
 void ScanEngine::FileSeen(const std::string& folder, const DirEntry& entry, size_t rootLength) {
     bytesDone_ += entry.size;
     if (!(entry.system && in_.excludeSystem)) {
-        TFound found;
-        found.Path = Join(folder, entry.name);
-        found.LastAccessTime = entry.times.lastAccess;
-        found.CreationTime = entry.times.creation;
-        found.LastWriteTime = entry.times.lastWrite;
-        found.Size = entry.size;
+        const auto found = [&] {
+            TFound made;
+            made.Path = Join(folder, entry.name);
+            made.LastAccessTime = entry.times.lastAccess;
+            made.CreationTime = entry.times.creation;
+            made.LastWriteTime = entry.times.lastWrite;
+            made.Size = entry.size;
+            return made;
+        };
         switch (in_.kind) {
             case ScanKind::FreeSpace:
-                OfferToFreeSpaceLists(found, entry.name);
+                OfferToFreeSpaceLists(entry, [&] { return found(); });
                 break;
-            case ScanKind::Duplicates:
-                if (ComputeQuickCrc(found)) candidates_.push_back(std::move(found));
+            case ScanKind::Duplicates: {
+                TFound candidate = found();
+                if (ComputeQuickCrc(candidate, entry.identity)) candidates_.push_back(std::move(candidate));
                 break;
+            }
             case ScanKind::Changes: {
-                const std::string relative = found.Path.size() > rootLength ? found.Path.substr(rootLength) : entry.name;
-                pathMap_.Add(relative + "\t" + std::to_string(entry.size));
+                std::string line = Join(folder, entry.name);
+                line.erase(0, std::min(rootLength, line.size() - entry.name.size()));
+                line += '\t';
+                line += std::to_string(entry.size);
+                pathMap_.Add(line);
                 break;
             }
         }
@@ -188,41 +199,50 @@ void ScanEngine::FileSeen(const std::string& folder, const DirEntry& entry, size
 }
 
 void ScanEngine::OfferToFreeSpaceLists(const TFound& found, const std::string& name) {
+    DirEntry entry;
+    entry.name = name;
+    entry.size = found.Size;
+    entry.times.lastAccess = found.LastAccessTime;
+    OfferToFreeSpaceLists(entry, [&] { return found; });
+}
+
+void ScanEngine::OfferToFreeSpaceLists(const DirEntry& entry, const std::function<TFound()>& make) {
     const auto bound = static_cast<size_t>(std::max<int16_t>(in_.resultCount, 0));
+    // The record is made only for a file that enters a list.
+    std::optional<TFound> found;
+    const auto record = [&]() -> const TFound& {
+        if (!found) found = make();
+        return *found;
+    };
     // Both lists: appended in the order found until full, then sorted; once full a file enters
     // only when it beats the last entry strictly, so of equals the one found first stays.
-    const auto offer = [&](FoundList& list, auto before) {
+    const auto offer = [&](FoundList& list, auto before, auto beats) {
         if (list.size() < bound) {
-            list.push_back(found);
+            list.push_back(record());
             if (list.size() == bound) std::stable_sort(list.begin(), list.end(), before);
             return;
         }
-        if (bound == 0 || !before(found, list.back())) return;
-        const auto at = std::upper_bound(list.begin(), list.end(), found, before);
-        list.insert(at, found);
+        if (bound == 0 || !beats(list.back())) return;
+        const auto at = std::upper_bound(list.begin(), list.end(), record(), before);
+        list.insert(at, record());
         list.pop_back();
     };
-    offer(largest_, [](const TFound& a, const TFound& b) { return a.Size > b.Size; });
-    offer(oldest_, [](const TFound& a, const TFound& b) { return a.LastAccessTime < b.LastAccessTime; });
-    if (!in_.searchTemp) return;
-    for (const auto& mask : masks_) {
-        if (MaskMatches(mask, name)) {
-            temporary_.push_back(found);
-            break;
-        }
-    }
+    offer(largest_, [](const TFound& a, const TFound& b) { return a.Size > b.Size; },
+          [&](const TFound& last) { return entry.size > last.Size; });
+    offer(oldest_, [](const TFound& a, const TFound& b) { return a.LastAccessTime < b.LastAccessTime; },
+          [&](const TFound& last) { return entry.times.lastAccess < last.LastAccessTime; });
+    if (in_.searchTemp && masks_.AnyMatches(entry.name)) temporary_.push_back(record());
 }
 
-bool ScanEngine::ComputeQuickCrc(TFound& found) {
+bool ScanEngine::ComputeQuickCrc(TFound& found, const std::optional<FileIdentity>& listed) {
     const auto head = services_.files->ReadHead(found.Path, 1024);
     // An empty file cannot be mapped: it never becomes a candidate.
     if (!head || head->size == 0 || head->bytes.empty()) return false;
     found.QuickCrc = static_cast<uint32_t>(Crc32Of(head->bytes));
     // Two paths of one file (hard links, a folder reached twice) are never a pair: deleting the
     // "copy" would delete the only one.
-    if (const auto identity = services_.files->Identity(found.Path)) {
-        if (!seenFiles_.insert(*identity).second) return false;
-    }
+    const auto identity = listed ? listed : services_.files->Identity(found.Path);
+    if (identity && !seenFiles_.insert(*identity).second) return false;
     return true;
 }
 
@@ -308,6 +328,7 @@ std::optional<PathMap> ScanEngine::LoadImage(const std::string& root) {
         at = end + 1;
         if (end + 1 < all.size() && all[end] == '\r' && all[end + 1] == '\n') ++at;
     }
+    image.Compact();
     return image;
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "disks/drive_record.h"
 #include "platform/file_system.h"
 #include "scan/found.h"
+#include "scan/masks.h"
 #include "scan/path_map.h"
 
 namespace vx {
@@ -95,6 +97,8 @@ public:
 
     // Offering a file to the free-space lists (exposed for the tie-rule tests).
     void OfferToFreeSpaceLists(const TFound& found, const std::string& name);
+    // The same from the listing: `make` gives the record once the file enters a list.
+    void OfferToFreeSpaceLists(const DirEntry& entry, const std::function<TFound()>& make);
 
     // The image files of a root, in the report folder.
     std::string ImagePath(const std::string& root) const;
@@ -105,7 +109,7 @@ private:
     void Walk(const std::string& folder, size_t rootLength);
     void FileSeen(const std::string& folder, const DirEntry& entry, size_t rootLength);
     bool InWindowsDir(const std::string& folder) const;
-    bool ComputeQuickCrc(TFound& found);
+    bool ComputeQuickCrc(TFound& found, const std::optional<FileIdentity>& listed);
     void FindDuplicates();
     std::optional<Md5Digest> Digest(const std::string& path);
     void CompareWithImage(const std::string& root);
@@ -121,7 +125,7 @@ private:
     char separator_;
 
     FoundList largest_, oldest_, temporary_, candidates_;
-    std::vector<std::string> masks_;
+    MaskSet masks_{{}};
     PathMap pathMap_;
     std::set<FileIdentity> walkedFolders_;
     std::set<FileIdentity> seenFiles_;

@@ -68,6 +68,7 @@ bool PosixFileSystem::List(const std::string& folder, const std::function<bool(c
         found.hidden = name[0] == '.';
         found.size = found.directory ? 0 : static_cast<uint64_t>(info.st_size);
         found.times = TimesOfStat(info);
+        found.identity = FileIdentity{static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino)};
         if (!entry(found)) break;
     }
     closedir(dir);
@@ -103,7 +104,8 @@ bool PosixFileSystem::ReadAll(const std::string& path, const std::function<void(
     Descriptor fd(open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (fd.get() < 0) return false;
     posix_fadvise(fd.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
-    std::vector<char> buffer(1 << 20);
+    // One buffer per thread: a fresh megabyte for each of many small files costs more than reading them.
+    thread_local std::vector<char> buffer(1 << 20);
     for (;;) {
         const ssize_t got = read(fd.get(), buffer.data(), buffer.size());
         if (got < 0) return false;

@@ -91,7 +91,8 @@ std::optional<FileSystem::Head> WinFileSystem::ReadHead(const std::string& path,
 bool WinFileSystem::ReadAll(const std::string& path, const std::function<void(const char*, size_t)>& piece) {
     UniqueFile file = OpenForReading(path, FILE_FLAG_SEQUENTIAL_SCAN);
     if (!file) return false;
-    std::vector<char> buffer(1 << 20);
+    // One buffer per thread: a fresh megabyte for each of many small files costs more than reading them.
+    thread_local std::vector<char> buffer(1 << 20);
     for (;;) {
         DWORD read = 0;
         if (!ReadFile(file.get(), buffer.data(), static_cast<DWORD>(buffer.size()), &read, nullptr)) return false;
