@@ -7,6 +7,7 @@
 #include "platform/win/paths_win.h"
 #include "platform/win/volumes_win.h"
 #include "scan/digest_library_win.h"
+#include "scan/scan_services_win.h"
 
 namespace vx {
 
@@ -18,23 +19,6 @@ std::string WindowsFolder() {
     std::string text = length > 0 && length < MAX_PATH ? Narrow(folder) : std::string();
     while (!text.empty() && text.back() == '\\') text.pop_back();
     return text;
-}
-
-std::string LocalDateTime() {
-    SYSTEMTIME now{};
-    GetLocalTime(&now);
-    wchar_t date[128] = {}, time[128] = {};
-    GetDateFormatEx(LOCALE_NAME_USER_DEFAULT, DATE_SHORTDATE, &now, nullptr, date, 128, nullptr);
-    // The time is left out at exactly midnight.
-    if (now.wHour == 0 && now.wMinute == 0 && now.wSecond == 0) return Narrow(date);
-    GetTimeFormatEx(LOCALE_NAME_USER_DEFAULT, 0, &now, nullptr, time, 128);
-    return Narrow(date) + " " + Narrow(time);
-}
-
-uint64_t ToLocalTime(uint64_t fileTime) {
-    FILETIME utc{static_cast<DWORD>(fileTime), static_cast<DWORD>(fileTime >> 32)}, local{};
-    if (fileTime == 0 || !FileTimeToLocalFileTime(&utc, &local)) return fileTime;
-    return (static_cast<uint64_t>(local.dwHighDateTime) << 32) | local.dwLowDateTime;
 }
 
 }  // namespace
@@ -70,12 +54,9 @@ TScan::TScan(ScanRequest request)
     ScanServices services;
     services.files = &files_;
     services.measure = [this](const std::string& root) { return MeasureDrive(volumes_, root, DriveRecord{}); };
-    services.imageName = [this](const std::string& root) {
-        if (root.size() == 2 && root[1] == ':') return root.substr(0, 1) + "-" + GetVolumeSerial(volumes_, root);
-        return FolderImageName(root);
-    };
-    services.now = [] { return LocalDateTime(); };
-    services.toLocalTime = ToLocalTime;
+    services.imageName = [this](const std::string& root) { return ImageNameOf(volumes_, root); };
+    services.now = ReportDateTime;
+    services.toLocalTime = LocalFileTime;
     if (digests_ && digests_->Loaded())
         services.calcFile = [this](const std::string& path) { return digests_->Calc(path); };
     services.log = [](const std::string& line) { LogLine(line); };

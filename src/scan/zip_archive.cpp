@@ -27,6 +27,21 @@ void Put32(std::string& out, uint32_t value) {
     for (int i = 0; i < 4; ++i) out += static_cast<char>((value >> (8 * i)) & 0xFF);
 }
 
+// The fields the local header and the central directory share, from "version needed" to the
+// name's length.
+void PutEntry(std::string& zip, uint32_t crc, std::string_view packed, std::string_view content,
+              std::string_view name) {
+    Put16(zip, 20);      // version needed: deflate
+    Put16(zip, 0x0800);  // names are UTF-8
+    Put16(zip, kDeflated);
+    Put16(zip, kDosTime);
+    Put16(zip, kDosDate);
+    Put32(zip, crc);
+    Put32(zip, static_cast<uint32_t>(packed.size()));
+    Put32(zip, static_cast<uint32_t>(content.size()));
+    Put16(zip, static_cast<uint16_t>(name.size()));
+}
+
 // Little-endian numbers of untrusted bytes: false when they reach past the end.
 bool Get16(std::string_view bytes, size_t at, uint16_t& value) {
     if (at > bytes.size() || bytes.size() - at < 2) return false;
@@ -93,31 +108,15 @@ std::optional<std::string> ZipOneMember(std::string_view memberName, std::string
     std::string zip;
     // The local header, the member's name and its data.
     Put32(zip, kLocalHeader);
-    Put16(zip, 20);  // version needed: deflate
-    Put16(zip, 0x0800);  // names are UTF-8
-    Put16(zip, kDeflated);
-    Put16(zip, kDosTime);
-    Put16(zip, kDosDate);
-    Put32(zip, crc);
-    Put32(zip, static_cast<uint32_t>(packed->size()));
-    Put32(zip, static_cast<uint32_t>(content.size()));
-    Put16(zip, static_cast<uint16_t>(memberName.size()));
-    Put16(zip, 0);
+    PutEntry(zip, crc, *packed, content, memberName);
+    Put16(zip, 0);  // extra
     zip += memberName;
     zip += *packed;
     // The central directory of one entry and its end.
     const auto directoryStart = static_cast<uint32_t>(zip.size());
     Put32(zip, kCentralHeader);
     Put16(zip, 20);  // made by: MS-DOS, 2.0
-    Put16(zip, 20);
-    Put16(zip, 0x0800);
-    Put16(zip, kDeflated);
-    Put16(zip, kDosTime);
-    Put16(zip, kDosDate);
-    Put32(zip, crc);
-    Put32(zip, static_cast<uint32_t>(packed->size()));
-    Put32(zip, static_cast<uint32_t>(content.size()));
-    Put16(zip, static_cast<uint16_t>(memberName.size()));
+    PutEntry(zip, crc, *packed, content, memberName);
     Put16(zip, 0);  // extra
     Put16(zip, 0);  // comment
     Put16(zip, 0);  // disk

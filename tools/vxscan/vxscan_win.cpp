@@ -8,22 +8,11 @@
 #include "platform/win/file_system_win.h"
 #include "platform/win/paths_win.h"
 #include "scan/digest_library_win.h"
+#include "scan/scan_services_win.h"
 #include "platform/win/volumes_win.h"
 #include "scan/scan_engine.h"
 #include "vxscan.h"
 
-namespace {
-
-std::string LocalDateTime() {
-    SYSTEMTIME now{};
-    GetLocalTime(&now);
-    wchar_t date[128] = {}, time[128] = {};
-    GetDateFormatEx(LOCALE_NAME_USER_DEFAULT, DATE_SHORTDATE, &now, nullptr, date, 128, nullptr);
-    GetTimeFormatEx(LOCALE_NAME_USER_DEFAULT, 0, &now, nullptr, time, 128);
-    return vx::Narrow(date) + " " + vx::Narrow(time);
-}
-
-}  // namespace
 
 int wmain(int argc, wchar_t** argv) {
     vx::WinFileSystem files;
@@ -47,17 +36,9 @@ int wmain(int argc, wchar_t** argv) {
     platform.measure = [&](const std::string& root) {
         return vx::MeasureDrive(volumes, root, vx::DriveRecord{});
     };
-    platform.imageName = [&](const std::string& root) {
-        // A drive root is named by its volume, any other folder by its path.
-        if (root.size() == 2 && root[1] == ':') return root.substr(0, 1) + "-" + vx::GetVolumeSerial(volumes, root);
-        return vx::FolderImageName(root);
-    };
-    platform.now = [] { return LocalDateTime(); };
-    platform.toLocalTime = [](uint64_t fileTime) {
-        FILETIME utc{static_cast<DWORD>(fileTime), static_cast<DWORD>(fileTime >> 32)}, local{};
-        if (fileTime == 0 || !FileTimeToLocalFileTime(&utc, &local)) return fileTime;
-        return (static_cast<uint64_t>(local.dwHighDateTime) << 32) | local.dwLowDateTime;
-    };
+    platform.imageName = [&](const std::string& root) { return vx::ImageNameOf(volumes, root); };
+    platform.now = vx::ReportDateTime;
+    platform.toLocalTime = vx::LocalFileTime;
     platform.writeError = [](const std::string& text) {
         // The console shows UTF-16; a redirected stream gets UTF-8.
         HANDLE error = GetStdHandle(STD_ERROR_HANDLE);
