@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 #include <shellapi.h>
+#include <windowsx.h>
 
 #include <algorithm>
 #include <functional>
@@ -339,7 +340,7 @@ private:
                                        DWORD_PTR self) {
         auto* dialog = reinterpret_cast<OptionsDialog*>(self);
         if (message == WM_LBUTTONDOWN || message == WM_LBUTTONDBLCLK) {
-            dialog->DriveClicked(GET_X_LPARAM_(lParam), GET_Y_LPARAM_(lParam));
+            dialog->DriveClicked(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
         } else if (message == WM_KEYDOWN && wParam == VK_SPACE) {
             const int focused = ListView_GetNextItem(list, -1, LVNI_FOCUSED);
             if (focused >= 0) dialog->SwitchDrive(focused, DriveClick::Monitor);
@@ -349,9 +350,6 @@ private:
         }
         return DefSubclassProc(list, message, wParam, lParam);
     }
-
-    static int GET_X_LPARAM_(LPARAM lParam) { return static_cast<short>(LOWORD(lParam)); }
-    static int GET_Y_LPARAM_(LPARAM lParam) { return static_cast<short>(HIWORD(lParam)); }
 
     void DriveClicked(int x, int y) {
         HWND list = Item("lvDrives");
@@ -862,13 +860,12 @@ private:
     std::optional<LRESULT> OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         if (message == WM_COMMAND && lParam == 0 && (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL)) {
             // While a tool's name is edited, Enter and Escape belong to that edit.
-            if (HWND edit = ListView_GetEditControl(Item("lvTools"))) {
+            if (ListView_GetEditControl(Item("lvTools"))) {
                 if (LOWORD(wParam) == IDCANCEL) {
                     ListView_CancelEditLabel(Item("lvTools"));
                 } else {
-                    SetFocus(Item("lvTools"));
+                    SetFocus(Item("lvTools"));  // the edit ends, keeping what was typed
                 }
-                (void)edit;
                 return 0;
             }
             OnCommand(LOWORD(wParam) == IDOK ? "btnOK" : "btnCancel");
@@ -886,9 +883,6 @@ private:
         if (message != WM_COMMAND || loading_) return std::nullopt;
         const HWND from = reinterpret_cast<HWND>(lParam);
         const WORD code = HIWORD(wParam);
-        const auto position = [this](const char* name) {
-            return static_cast<int>(SendMessageW(form_->ControlHandle(name), UDM_GETPOS32, 0, 0));
-        };
         if (code == BN_CLICKED) {
             if (from == Item("cbSystem")) {
                 SystemFilesClicked();
@@ -933,7 +927,6 @@ private:
                 ChangedFrom(ShortCutOfHotKey(static_cast<WORD>(SendMessageW(from, HKM_GETHOTKEY, 0, 0))) !=
                             Current().HideToTrayShortCut);
             }
-            (void)position;
         }
         return std::nullopt;
     }

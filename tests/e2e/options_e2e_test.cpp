@@ -313,6 +313,40 @@ TEST_F(OptionsTest, AFolderAddedStaysInTheListWhenTheDialogIsCancelled) {
     EXPECT_EQ(ReadString(settings, kSettingsKey, "FoldersList"), folder + "\r\n");
 }
 
+TEST_F(OptionsTest, ARemovedFolderGoesAtApply) {
+    const std::string folder = Narrow(ExeDirectoryWithSlash());
+    settings.WriteString(kSettingsKey, "FoldersList", folder + "\r\n");
+    Process monitor;
+    HWND window = nullptr;
+    HWND dialog = StartAndOpen(monitor, window);
+    ASSERT_NE(dialog, nullptr);
+    ShowPage(dialog, 1);
+    HWND list = Item(dialog, "lvDrives");
+    RemoteListView drives(list);
+    const int row = RowOf(drives, Widen(folder));
+    ASSERT_GE(row, 0);
+    EXPECT_FALSE(IsWindowEnabled(Item(dialog, "btnRemoveFolder")));
+    const RECT cell = drives.CellRect(row, 0);
+    Click(OnScreen(list, {cell.left + 60, (cell.top + cell.bottom) / 2}));
+    ASSERT_TRUE(WaitUntil([&] { return IsWindowEnabled(Item(dialog, "btnRemoveFolder")) != FALSE; }, 3000))
+        << "a folder's row is selected";
+    Press(dialog, "btnRemoveFolder");
+    HWND box = WaitForMessageBox(monitor.Id(), 5000);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(MessageBoxText(box), L"Do you want to remove selected item?");
+    ClickDialogButton(box, IDYES);
+    ASSERT_TRUE(WaitUntil([&] { return RowOf(drives, Widen(folder)) < 0; }, 3000));
+    EXPECT_EQ(ReadString(settings, kSettingsKey, "FoldersList"), folder + "\r\n") << "not before Apply";
+    RemoteListView rows(ListViewIn(window));
+    const int mainRows = rows.RowCount();
+    Press(dialog, "btnApply");
+    EXPECT_TRUE(WaitUntil([&] { return rows.RowCount() == mainRows - 1; }, 3000)) << "the main window's row goes";
+    Press(dialog, "btnOK");
+    ASSERT_TRUE(WaitUntil([&] { return Gone(dialog); }, 5000));
+    EXPECT_TRUE(WaitUntil([&] { return ReadString(settings, kSettingsKey, "FoldersList").empty(); }, 5000))
+        << ReadString(settings, kSettingsKey, "FoldersList");
+}
+
 TEST_F(OptionsTest, AStickerFontSizeOf20IsStoredAs14) {
     Process monitor;
     HWND window = nullptr;
@@ -447,6 +481,29 @@ TEST_F(OptionsTest, TheEditMarkOpensTheEditorAndTheChangeIsStoredAfterOk) {
         [&] { return ReadString(settings, kSettingsKey, "NtfConditions").find("|209715200|") != std::string::npos; },
         5000))
         << ReadString(settings, kSettingsKey, "NtfConditions");
+}
+
+TEST_F(OptionsTest, CancelAfterANewHotKeyLeavesTheOldHotKeysWorking) {
+    Process monitor;
+    HWND window = nullptr;
+    HWND dialog = StartAndOpen(monitor, window);
+    ASSERT_NE(dialog, nullptr);
+    // The hide-to-tray box takes Ctrl+Shift+F9, then the dialog is cancelled.
+    HWND box = Item(dialog, "edtHKTray");
+    Click(Middle(box));
+    PressKey(VK_F9, {VK_CONTROL, VK_SHIFT});
+    EXPECT_EQ(LOWORD(SendMessageW(box, HKM_GETHOTKEY, 0, 0)), MAKEWORD(VK_F9, HOTKEYF_CONTROL | HOTKEYF_SHIFT));
+    EXPECT_TRUE(IsWindowEnabled(Item(dialog, "btnApply")));
+    Press(dialog, "btnCancel");
+    ASSERT_TRUE(WaitUntil([&] { return Gone(dialog); }, 5000));
+    // Ctrl+F11 hides the window as before; the new combination does nothing.
+    PressKey(VK_F9, {VK_CONTROL, VK_SHIFT});
+    Sleep(300);
+    EXPECT_TRUE(IsWindowVisible(window));
+    PressKey(VK_F11, {VK_CONTROL});
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(window); }, 3000));
+    ASSERT_TRUE(Close(window, monitor));
+    EXPECT_EQ(ReadString(settings, kSettingsKey, "HideToTrayShortCut"), "Ctrl+F11");
 }
 
 TEST_F(OptionsTest, ResetAllOptionsDeletesTheKeyAndRestartsOnDefaults) {
