@@ -124,7 +124,16 @@ TEST_F(ClickThroughTest, ARightClickOnTheSquareOpensThePopupMenu) {
     ASSERT_NE(window, nullptr);
     HWND square = nullptr;
     ASSERT_TRUE(WaitUntil([&] { return (square = Square()) != nullptr; }, 3000));
-    const RECT corner = WindowRect(square);
+    // The square follows the window while it settles after the start: clicked where it stays.
+    RECT corner{};
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            const RECT before = WindowRect(square);
+            Sleep(250);
+            corner = WindowRect(square);
+            return EqualRect(&before, &corner) != FALSE;
+        },
+        5000));
     Click({(corner.left + corner.right) / 2, (corner.top + corner.bottom) / 2}, true);
     HWND menu = nullptr;
     EXPECT_TRUE(WaitUntil([&] { return (menu = FindWindowW(L"#32768", nullptr)) && IsWindowVisible(menu); }, 3000));
