@@ -1,5 +1,7 @@
 #pragma once
 // Line and list texts as the settings store them.
+#include <charconv>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +19,16 @@ std::string JoinLinesSeparated(const std::vector<std::string>& lines);
 // an item in double quotes may hold both, with "" standing for one quote.
 std::vector<std::string> ParseCommaText(std::string_view text);
 std::string FormatCommaText(const std::vector<std::string>& items);
+
+// A decimal number that is the whole text (a leading "-" for signed types); none otherwise,
+// also when it does not fit the type.
+template <typename Int>
+std::optional<Int> ParseWhole(std::string_view text) {
+    Int value{};
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
 
 // Without leading and trailing blanks and control characters.
 std::string Trim(std::string_view text);

@@ -47,6 +47,10 @@ void ApplyNewDriveRule(Options& options, const std::string& name, DriveKind kind
 
 }  // namespace
 
+DriveKind FolderKindOf(const std::string& path) {
+    return path.compare(0, 2, "\\\\") == 0 ? DriveKind::NetworkFolder : DriveKind::LocalFolder;
+}
+
 bool IsUserFolder(DriveKind kind) {
     return kind == DriveKind::LocalFolder || kind == DriveKind::NetworkFolder;
 }
@@ -72,7 +76,7 @@ std::vector<DriveRecord> GetDisksList(Volumes& volumes, Options& options) {
     for (const auto& folder : SplitLines(options.FoldersList)) {
         if (folder.empty()) continue;
         DriveRecord record;
-        record.kind = folder.compare(0, 2, "\\\\") == 0 ? DriveKind::NetworkFolder : DriveKind::LocalFolder;
+        record.kind = FolderKindOf(folder);
         record.Name = folder.substr(0, 255);
         drives.push_back(record);
     }

@@ -18,6 +18,8 @@ std::vector<DriveRecord> GetDisksList(Volumes& volumes, Options& options);
 
 bool IsMonitored(const Options& options, const std::string& name);
 bool IsUserFolder(DriveKind kind);
+// The kind of a folder the user adds: a UNC path is a network folder.
+DriveKind FolderKindOf(const std::string& path);
 
 // The drive list with every drive in neither list enabled, and the label list beside it.
 struct FilledDrives {

@@ -2,6 +2,7 @@
 
 #include "intl/catalogue.h"
 #include "mainwindow/click_through.h"
+#include "ui/combo_win.h"
 
 namespace vx {
 
@@ -72,7 +73,7 @@ bool ConfirmClickThrough(Registry& settings, HWND mainWindow, const std::functio
     const int answer = form->ShowModal();
     if (shown) shown(false);
     if (answer != IDOK) return false;
-    const bool askAgain = SendMessageW(form->ControlHandle("cbWarn"), BM_GETCHECK, 0, 0) == BST_CHECKED;
+    const bool askAgain = IsChecked(form->ControlHandle("cbWarn"));
     settings.WriteInteger(kSettingsKey, "ClickThroughWarn", askAgain ? 1 : 0);
     return true;
 }

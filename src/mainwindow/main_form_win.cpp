@@ -920,7 +920,7 @@ void TMainForm::OptionsApplied(const ApplyEffects& effects) {
         ApplyTopmost();
         if (square_) square_->SetTopmost(options_.StayOnTop);
     }
-    if (effects.showInChanged) driveList_->UpdateRowTexts();
+    // A new unit shows with the row texts redrawn at the end.
     if (effects.toolsChanged) {
         if (MenuItem* tools = form_->FindMenuItem("pmiTools")) tools_.Recreate(tools->submenu, options_.ToolsString);
     }

@@ -14,13 +14,9 @@ namespace {
 
 // Whole decimal numbers only, with an optional sign; anything else is not a number.
 template <typename Int>
-std::optional<Int> ParseWhole(std::string_view text) {
+std::optional<Int> ParseSigned(std::string_view text) {
     if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-    if (text.empty()) return std::nullopt;
-    Int value{};
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-    return value;
+    return ParseWhole<Int>(text);
 }
 
 // The front field of the remaining text: up to the first "|", or all of a text without one.
@@ -101,21 +97,21 @@ void ConditionsFromString(ConditionList& list, std::string_view text) {
         }
         if (!complete) continue;  // the text is used up
         TCondition c;
-        const auto way = ParseWhole<int16_t>(*fields[0]);
+        const auto way = ParseSigned<int16_t>(*fields[0]);
         c.NtfWay = way.value_or(static_cast<int16_t>(kWayMessageBox));
         if (c.NtfWay == kWayNone) c.NtfWay = kWayMessageBox;
         c.NtfParam = std::string(*fields[1]);
-        c.CndParam = ParseWhole<int16_t>(*fields[2]).value_or(-1);
-        c.CndRelation = ParseWhole<int16_t>(*fields[3]).value_or(-1);
+        c.CndParam = ParseSigned<int16_t>(*fields[2]).value_or(-1);
+        c.CndRelation = ParseSigned<int16_t>(*fields[3]).value_or(-1);
         c.Disk = std::string(*fields[4]);
-        c.Threshold = ParseWhole<int64_t>(*fields[5]).value_or(-1);
+        c.Threshold = ParseSigned<int64_t>(*fields[5]).value_or(-1);
         c.Armed = *fields[6] == "1";
-        const auto measuring = ParseWhole<uint8_t>(*fields[7]);
+        const auto measuring = ParseSigned<uint8_t>(*fields[7]);
         c.Measuring = measuring ? *measuring : 0;
         if (c.CndParam < 0 || c.CndRelation < 0) continue;
         const std::string_view remembered = rest;
         if (const auto ninth = NextField(rest)) {
-            const auto number = ParseWhole<int64_t>(*ninth);
+            const auto number = ParseSigned<int64_t>(*ninth);
             if (number && *number >= 0 && *number <= 5) {
                 rest = remembered;  // the older eight-field form: the next record's way
             } else {
@@ -167,7 +163,7 @@ StorageProblem CheckStorable(const TCondition& c) {
     for (const std::string* field : {&c.NtfParam, &c.Disk, &c.Comments}) {
         if (field->find('|') != std::string::npos) return StorageProblem::Bar;
     }
-    const auto number = ParseWhole<int64_t>(c.Comments);
+    const auto number = ParseSigned<int64_t>(c.Comments);
     if (number && *number >= 0 && *number <= 5) return StorageProblem::NumericComment;
     return StorageProblem::None;
 }

@@ -46,9 +46,6 @@ FormSpec SettingsDesign() {
     return design;
 }
 
-bool Checked(HWND box) { return SendMessageW(box, BM_GETCHECK, 0, 0) == BST_CHECKED; }
-void Check(HWND box, bool on) { SendMessageW(box, BM_SETCHECK, on ? BST_CHECKED : BST_UNCHECKED, 0); }
-
 }  // namespace
 
 std::unique_ptr<Form> CreateSmtpSettingsForm(HWND owner) {
@@ -65,19 +62,19 @@ bool EditSmtpSettings(HWND owner, SmtpSettings& settings) {
     WinRegistry user(Hive::CurrentUser);
     SetComboItems(item("cbSMTP"), ImportedSmtpServers(user));
     SetWindowTextOf(item("cbSMTP"), settings.server);
-    Check(item("cbAuthentication"), settings.authenticate);
+    SetChecked(item("cbAuthentication"), settings.authenticate);
     SetWindowTextOf(item("edUsername"), settings.login);
     SetWindowTextOf(item("edPassword"), ClearPassword(settings.storedPassword));
-    Check(item("cbAllowUntrusted"), settings.allowUntrusted);
+    SetChecked(item("cbAllowUntrusted"), settings.allowUntrusted);
     const auto followLogin = [&] {
-        const bool on = Checked(item("cbAuthentication"));
+        const bool on = IsChecked(item("cbAuthentication"));
         for (const char* name : {"lblUsername", "edUsername", "lblPassword", "edPassword"}) EnableWindow(item(name), on);
     };
     followLogin();
     const auto current = [&] {
         return SmtpSettings{WindowTextOf(item("cbSMTP")), WindowTextOf(item("edUsername")),
-                            StoredPassword(WindowTextOf(item("edPassword"))), Checked(item("cbAuthentication")),
-                            Checked(item("cbAllowUntrusted"))};
+                            StoredPassword(WindowTextOf(item("edPassword"))), IsChecked(item("cbAuthentication")),
+                            IsChecked(item("cbAllowUntrusted"))};
     };
     form->onCommand = [&](const std::string& name) {
         if (name == "cbAuthentication") followLogin();

@@ -43,14 +43,6 @@ constexpr int kFirstDriveIcon = 4;
 constexpr const char* kSwatches[] = {"pnlNormal", "pnlBarTextColor", "pnlMedium", "pnlLow",
                                      "pnlSticker", "pnlFont",         "pnlSample"};
 
-bool Checked(HWND box) {
-    return SendMessageW(box, BM_GETCHECK, 0, 0) == BST_CHECKED;
-}
-
-void SetChecked(HWND box, bool checked) {
-    SendMessageW(box, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
-}
-
 // The hot-key control's word (key, HOTKEYF_ bits above it) and our shortcut codes.
 ShortCut ShortCutOfHotKey(WORD hotKey) {
     const BYTE modifiers = HIBYTE(hotKey);
@@ -259,7 +251,7 @@ private:
     }
 
     void EnableWarningRows() {
-        const bool on = Checked(Item("cbUseColors"));
+        const bool on = IsChecked(Item("cbUseColors"));
         for (const char* name : {"edtMedium", "udMedium", "cbMedium", "pnlMedium", "sbMedium", "edtLow", "udLow",
                                  "cbLow", "pnlLow", "sbLow"}) {
             EnableWindow(Item(name), on);
@@ -640,7 +632,7 @@ private:
         std::string face = "TAHOMA";
         std::string sample = CatalogueText(155);
         if (name == "pnlMedium" || name == "pnlLow") {
-            if (Checked(Item("cbUseColors"))) {
+            if (IsChecked(Item("cbUseColors"))) {
                 back = name == "pnlMedium" ? barColor1_ : barColor2_;
             } else {
                 back = GetSysColor(COLOR_BTNFACE);
@@ -705,28 +697,28 @@ private:
 
     void SystemFilesClicked() {
         HWND box = Item("cbSystem");
-        if (!Checked(box)) {
+        if (!IsChecked(box)) {
             if (ShowMessage(form_->Handle(), CatalogueText(95), MB_ICONWARNING | MB_YESNO | MB_DEFBUTTON2) != IDYES)
                 SetChecked(box, true);
         }
-        ChangedFrom(Checked(box) != Current().ExcludeSystemFiles);
+        ChangedFrom(IsChecked(box) != Current().ExcludeSystemFiles);
     }
 
     void ClickThroughClicked() {
         HWND box = Item("cbClickThrough");
-        if (Checked(box)) {
+        if (IsChecked(box)) {
             if (context_.setClickThrough) context_.setClickThrough(true);
             const bool accepted =
                 ConfirmClickThrough(*context_.settings, owner_, context_.confirmationShown);
             SetChecked(box, accepted);
             if (!accepted && context_.setClickThrough) context_.setClickThrough(false);
         }
-        ChangedFrom(Checked(box) != Current().ClickThrough);
+        ChangedFrom(IsChecked(box) != Current().ClickThrough);
     }
 
     OptionsDialogValues Values() const {
         OptionsDialogValues v;
-        const auto checked = [this](const char* name) { return Checked(form_->ControlHandle(name)); };
+        const auto checked = [this](const char* name) { return IsChecked(form_->ControlHandle(name)); };
         const auto position = [this](const char* name) {
             return static_cast<int>(SendMessageW(form_->ControlHandle(name), UDM_GETPOS32, 0, 0));
         };
@@ -809,7 +801,7 @@ private:
             AddFolder();
         } else if (name == "btnRemoveFolder") {
             RemoveFolder();
-        } else if (name == "sbNormal" || name == "pnlNormal") {
+        } else if (name == "sbNormal") {
             ChooseInto(barColor_);
         } else if (name == "btnBarTextColor") {
             ChooseInto(barTextColor_);

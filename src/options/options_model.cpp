@@ -1,7 +1,6 @@
 #include "options/options_model.h"
 
 #include <algorithm>
-#include <charconv>
 #include <set>
 
 #include "core/text.h"
@@ -76,10 +75,6 @@ std::string FoldersListText(const std::vector<DriveRecord>& drives) {
     return JoinLinesTerminated(folders);
 }
 
-DriveKind FolderKindOf(const std::string& path) {
-    return path.compare(0, 2, "\\\\") == 0 ? DriveKind::NetworkFolder : DriveKind::LocalFolder;
-}
-
 std::vector<ToolRow> ToolRowsOf(const std::string& toolsString) {
     std::vector<ToolRow> rows;
     for (const auto& record : ParseToolsString(toolsString))
@@ -102,15 +97,9 @@ bool IsStorableToolName(const std::string& name) {
 }
 
 int NumberOrPosition(const std::string& text, int position, int minimum, int maximum) {
-    const std::string trimmed = Trim(text);
-    int value = position;
-    long long parsed = 0;
-    const auto* end = trimmed.data() + trimmed.size();
-    const auto result = std::from_chars(trimmed.data(), end, parsed);
-    if (!trimmed.empty() && result.ec == std::errc() && result.ptr == end) {
-        value = static_cast<int>(std::clamp<long long>(parsed, minimum, maximum));
-    }
-    return std::clamp(value, minimum, maximum);
+    const auto parsed = ParseWhole<long long>(Trim(text));
+    if (parsed) return static_cast<int>(std::clamp<long long>(*parsed, minimum, maximum));
+    return std::clamp(position, minimum, maximum);
 }
 
 int LimitMaximumOf(int unitIndex) {

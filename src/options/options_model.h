@@ -39,8 +39,6 @@ bool ApplyDriveClick(DriveRow& row, DriveClick click);
 
 // The "FoldersList" value: every user folder of the drive list, one per line.
 std::string FoldersListText(const std::vector<DriveRecord>& drives);
-// The kind a chosen folder gets: a UNC path is a network folder.
-DriveKind FolderKindOf(const std::string& path);
 
 // One row of the tools list: a record of "ToolsString" with its fourth field as written.
 struct ToolRow {

@@ -47,10 +47,12 @@ public:
     virtual bool List(const std::string& folder, const std::function<bool(const DirEntry&)>& entry) = 0;
     // Empty when the path cannot be opened.
     virtual std::optional<FileIdentity> Identity(const std::string& path) = 0;
-    // The file's size and up to `count` of its first bytes; empty when it cannot be opened or read.
+    // The file's size, identity and up to `count` of its first bytes, from one opening; empty when
+    // it cannot be opened or read.
     struct Head {
         uint64_t size = 0;
         std::string bytes;
+        std::optional<FileIdentity> identity;
     };
     virtual std::optional<Head> ReadHead(const std::string& path, size_t count) = 0;
     // Reads the whole file from the start, in pieces; false when it cannot be opened or read.
@@ -65,7 +67,6 @@ public:
     virtual bool Remove(const std::string& path) = 0;
     // Replaces `to` when it exists.
     virtual bool Rename(const std::string& from, const std::string& to) = 0;
-    virtual bool IsFile(const std::string& path) = 0;
 };
 
 // FILETIME of a POSIX time in seconds and nanoseconds.

@@ -47,8 +47,6 @@ public:
     // Gives back the room kept for growth, once the map is complete.
     void Compact();
 
-    char Separator() const { return separator_; }
-
 private:
     struct Level;
     // 16 bytes: the text lives in its level's one string, folder names once per folder.

@@ -1,6 +1,6 @@
 #include "scan/report.h"
 
-#include <charconv>
+#include "core/text.h"
 
 namespace vx {
 
@@ -27,9 +27,7 @@ bool SameGroup(const TFound& a, const TFound& b) {
 // A decimal number of a report; `fallback` when the text is not one.
 template <typename T>
 T Number(std::string_view text, T fallback) {
-    T value{};
-    const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
-    return result.ec == std::errc() && result.ptr == text.data() + text.size() ? value : fallback;
+    return ParseWhole<T>(text).value_or(fallback);
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 #include "scan/scan_engine.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstdio>
 
 #include "core/case_fold.h"
@@ -17,10 +16,7 @@ namespace {
 uint64_t SizeOfLine(std::string_view line) {
     const size_t tab = line.find('\t');
     if (tab == std::string_view::npos) return 0;
-    const std::string_view text = line.substr(tab + 1);
-    uint64_t value = 0;
-    const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
-    return result.ec == std::errc() && result.ptr == text.data() + text.size() ? value : 0;
+    return ParseWhole<uint64_t>(line.substr(tab + 1)).value_or(0);
 }
 
 std::string_view PathOfLine(std::string_view line) {
@@ -241,7 +237,7 @@ bool ScanEngine::ComputeQuickCrc(TFound& found, const std::optional<FileIdentity
     found.QuickCrc = static_cast<uint32_t>(Crc32Of(head->bytes));
     // Two paths of one file (hard links, a folder reached twice) are never a pair: deleting the
     // "copy" would delete the only one.
-    const auto identity = listed ? listed : services_.files->Identity(found.Path);
+    const auto identity = listed ? listed : head->identity;
     if (identity && !seenFiles_.insert(*identity).second) return false;
     return true;
 }
@@ -311,9 +307,8 @@ void ScanEngine::FindDuplicates() {
 
 std::optional<PathMap> ScanEngine::LoadImage(const std::string& root) {
     if (cancel_) return std::nullopt;
-    const std::string path = ImagePath(root);
-    if (!services_.files->IsFile(path)) return std::nullopt;
-    const auto archive = services_.files->ReadWhole(path);
+    // A missing image reads as nothing, like a damaged one.
+    const auto archive = services_.files->ReadWhole(ImagePath(root));
     if (!archive) return std::nullopt;
     const auto text = UnzipMember(*archive, services_.imageName(root) + ".tmp");
     if (!text || text->empty()) return std::nullopt;
@@ -401,9 +396,9 @@ bool ScanEngine::WriteReport() {
     content.doubleCount = doubleCount_;
     content.creationTime = services_.now ? services_.now() : std::string();
     const std::string text = WriteReportText(content, [this] { return cancel_.load(); });
-    reportWritten_ = services_.files->WriteWhole(ReportPath(), text);
-    if (!reportWritten_) reportFailed_ = true;
-    return reportWritten_;
+    const bool written = services_.files->WriteWhole(ReportPath(), text);
+    if (!written) reportFailed_ = true;
+    return written;
 }
 
 bool IsImageCandidateName(const std::string& name) {

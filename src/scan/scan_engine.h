@@ -79,7 +79,6 @@ public:
     // The whole run; returns ResultsFlag.
     bool Execute();
     void Cancel() { cancel_ = true; }
-    bool Cancelled() const { return cancel_; }
     // The folder being walked, for the wizard's timer.
     std::string CurrentFolder() const;
 
@@ -91,7 +90,6 @@ public:
     uint32_t HashCount() const { return hashCount_; }
     uint32_t DoubleCount() const { return doubleCount_; }
     bool ChangesFound() const { return changesFound_; }
-    bool ReportWritten() const { return reportWritten_; }
     bool ReportFailed() const { return reportFailed_; }
     std::string ReportPath() const;
 
@@ -136,7 +134,6 @@ private:
     uint32_t hashCount_ = 0;
     uint32_t doubleCount_ = 0;
     bool changesFound_ = false;
-    bool reportWritten_ = false;
     bool reportFailed_ = false;
 };
 

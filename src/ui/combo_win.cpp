@@ -32,4 +32,12 @@ void SetWindowTextOf(HWND window, const std::string& text) {
     SetWindowTextW(window, Widen(text).c_str());
 }
 
+bool IsChecked(HWND box) {
+    return SendMessageW(box, BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
+
+void SetChecked(HWND box, bool checked) {
+    SendMessageW(box, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+}
+
 }  // namespace vx

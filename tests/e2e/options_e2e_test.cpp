@@ -290,6 +290,8 @@ TEST_F(OptionsTest, AFolderAddedStaysInTheListWhenTheDialogIsCancelled) {
     };
     RemoteListView drives(Item(dialog, "lvDrives"));
     const int rowsBefore = drives.RowCount();
+    RemoteListView rows(ListViewIn(window));
+    const int mainRowsBefore = rows.RowCount();
     ASSERT_NE(addFolder(), nullptr);
     ASSERT_TRUE(WaitUntil([&] { return drives.RowCount() == rowsBefore + 1; }, 5000));
     const std::string folder = Narrow(drives.Text(rowsBefore, 0));
@@ -307,8 +309,8 @@ TEST_F(OptionsTest, AFolderAddedStaysInTheListWhenTheDialogIsCancelled) {
 
     Press(dialog, "btnCancel");
     ASSERT_TRUE(WaitUntil([&] { return Gone(dialog); }, 5000));
-    RemoteListView rows(ListViewIn(window));
-    EXPECT_TRUE(WaitUntil([&] { return rows.RowCount() > 0 && rows.Text(rows.RowCount() - 1, 0).size() > 0; }, 3000));
+    // The main window monitors the new folder: one row more.
+    EXPECT_TRUE(WaitUntil([&] { return rows.RowCount() == mainRowsBefore + 1; }, 3000)) << rows.RowCount();
     ASSERT_TRUE(Close(window, monitor));
     EXPECT_EQ(ReadString(settings, kSettingsKey, "FoldersList"), folder + "\r\n");
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "disks/drive_list.h"
 #include "options/options_model.h"
 
 namespace vx {

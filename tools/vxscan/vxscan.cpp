@@ -1,7 +1,8 @@
 #include "vxscan.h"
 
 #include <chrono>
-#include <charconv>
+
+#include "core/text.h"
 
 #include "scan/report.h"
 #include "scan/scan_engine.h"
@@ -93,12 +94,10 @@ int RunVxScan(const std::vector<std::string>& arguments, VxScanPlatform& platfor
             inputs.reportFolder = *folder;
         } else if (argument == "--results") {
             const std::string* text = value();
-            int count = 0;
             if (!text) return fail("--results needs a number");
-            const auto parsed = std::from_chars(text->data(), text->data() + text->size(), count);
-            if (parsed.ec != std::errc() || parsed.ptr != text->data() + text->size() || count < 10 || count > 500)
-                return fail("--results takes a number from 10 to 500");
-            inputs.resultCount = static_cast<int16_t>(count);
+            const auto count = ParseWhole<int>(*text);
+            if (!count || *count < 10 || *count > 500) return fail("--results takes a number from 10 to 500");
+            inputs.resultCount = static_cast<int16_t>(*count);
         } else if (argument == "--temp-masks") {
             const std::string* text = value();
             if (!text) return fail("--temp-masks needs a text");

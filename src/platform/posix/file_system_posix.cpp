@@ -88,6 +88,7 @@ std::optional<FileSystem::Head> PosixFileSystem::ReadHead(const std::string& pat
     if (fstat(fd.get(), &info) != 0) return std::nullopt;
     Head head;
     head.size = static_cast<uint64_t>(info.st_size);
+    head.identity = FileIdentity{static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino)};
     head.bytes.resize(static_cast<size_t>(std::min<uint64_t>(count, head.size)));
     size_t done = 0;
     while (done < head.bytes.size()) {
@@ -143,11 +144,6 @@ bool PosixFileSystem::Remove(const std::string& path) {
 
 bool PosixFileSystem::Rename(const std::string& from, const std::string& to) {
     return rename(from.c_str(), to.c_str()) == 0;
-}
-
-bool PosixFileSystem::IsFile(const std::string& path) {
-    struct stat info {};
-    return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
 }  // namespace vx

@@ -16,7 +16,6 @@ public:
     bool WriteWhole(const std::string& path, std::string_view bytes) override;
     bool Remove(const std::string& path) override;
     bool Rename(const std::string& from, const std::string& to) override;
-    bool IsFile(const std::string& path) override;
 };
 
 }  // namespace vx

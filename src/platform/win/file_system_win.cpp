@@ -20,6 +20,15 @@ UniqueFile OpenForReading(const std::string& path, DWORD flags = 0) {
                                   nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | flags, nullptr));
 }
 
+std::optional<FileIdentity> IdentityOf(HANDLE file) {
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!GetFileInformationByHandle(file, &info)) return std::nullopt;
+    const uint64_t index = (static_cast<uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+    // Some file systems number nothing: every file would look like every other.
+    if (index == 0) return std::nullopt;
+    return FileIdentity{info.dwVolumeSerialNumber, index};
+}
+
 }  // namespace
 
 std::wstring SystemPath(const std::string& path) {
@@ -65,12 +74,7 @@ std::optional<FileIdentity> WinFileSystem::Identity(const std::string& path) {
                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                                 FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     if (!file) return std::nullopt;
-    BY_HANDLE_FILE_INFORMATION info{};
-    if (!GetFileInformationByHandle(file.get(), &info)) return std::nullopt;
-    const uint64_t index = (static_cast<uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
-    // Some file systems number nothing: every file would look like every other.
-    if (index == 0) return std::nullopt;
-    return FileIdentity{info.dwVolumeSerialNumber, index};
+    return IdentityOf(file.get());
 }
 
 std::optional<FileSystem::Head> WinFileSystem::ReadHead(const std::string& path, size_t count) {
@@ -80,6 +84,7 @@ std::optional<FileSystem::Head> WinFileSystem::ReadHead(const std::string& path,
     if (!GetFileSizeEx(file.get(), &size)) return std::nullopt;
     Head head;
     head.size = static_cast<uint64_t>(size.QuadPart);
+    head.identity = IdentityOf(file.get());
     head.bytes.resize(static_cast<size_t>(std::min<uint64_t>(count, head.size)));
     DWORD read = 0;
     if (!head.bytes.empty() && !ReadFile(file.get(), head.bytes.data(), static_cast<DWORD>(head.bytes.size()), &read, nullptr))
@@ -134,11 +139,6 @@ bool WinFileSystem::Remove(const std::string& path) {
 
 bool WinFileSystem::Rename(const std::string& from, const std::string& to) {
     return MoveFileExW(SystemPath(from).c_str(), SystemPath(to).c_str(), MOVEFILE_REPLACE_EXISTING) != FALSE;
-}
-
-bool WinFileSystem::IsFile(const std::string& path) {
-    const DWORD attributes = GetFileAttributesW(SystemPath(path).c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
 }  // namespace vx
