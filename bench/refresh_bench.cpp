@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "app/options.h"
 #include "disks/drive_list.h"
 #include "disks/sizes.h"
 #include "disks/update_cycle.h"
 #include "mainwindow/column_model.h"
 #include "mainwindow/percent_bar.h"
 #include "platform/memory/memory_volumes.h"
+#include "settings/options.h"
 
 int main() {
     using namespace vx;

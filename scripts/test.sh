@@ -15,6 +15,10 @@ mkdir -p "$results" "$screenshots"
 echo "== native unit tests"
 (cd build/native && ctest --output-on-failure --output-junit "$results/ctest-native.xml")
 
+echo "== layers of src/ (each folder includes only the folders below it)"
+"${python:-/usr/bin/python3}" scripts/check_layers.py
+"${python:-/usr/bin/python3}" tests/layers/check_layers_test.py "$results/layers.xml"
+
 echo "== fuzzing (a short run; make fuzz runs longer)"
 VX_FUZZ_RESULTS="$results/fuzz.xml" scripts/fuzz.sh "${VX_FUZZ_SECONDS:-10}"
 
@@ -53,4 +57,4 @@ done
 
 python=/usr/bin/python3
 [ -x "$python" ] || python=python3
-"$python" scripts/summarize_tests.py "$results" unit fuzz win e2e vxscan
+"$python" scripts/summarize_tests.py "$results" unit layers fuzz win e2e vxscan

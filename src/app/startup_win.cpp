@@ -4,8 +4,7 @@
 #include <commctrl.h>
 #include <shellapi.h>
 
-#include "app/log.h"
-#include "app/log_win.h"
+#include "core/log.h"
 #include "core/utf.h"
 #include "install/archive_locator.h"
 #include "intl/catalogue.h"
@@ -13,6 +12,7 @@
 #include "mainwindow/main_form_win.h"
 #include "mainwindow/main_messages.h"
 #include "platform/win/handles_win.h"
+#include "platform/win/log_win.h"
 #include "platform/win/paths_win.h"
 #include "platform/win/registry_win.h"
 

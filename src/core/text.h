@@ -30,6 +30,16 @@ std::optional<Int> ParseWhole(std::string_view text) {
     return value;
 }
 
+// The same with an optional "+" in front ("-" is read by ParseWhole for signed types).
+template <typename Int>
+std::optional<Int> ParseSignedWhole(std::string_view text) {
+    if (!text.empty() && text.front() == '+') {
+        text.remove_prefix(1);
+        if (!text.empty() && text.front() == '-') return std::nullopt;
+    }
+    return ParseWhole<Int>(text);
+}
+
 // Without leading and trailing blanks and control characters.
 std::string Trim(std::string_view text);
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "app/log.h"
+#include "core/log.h"
 #include "core/text.h"
 #include "platform/data_folder.h"
 

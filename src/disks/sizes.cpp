@@ -43,19 +43,8 @@ std::string WithDecimal(const char* printfFormat, double value, const NumberForm
 
 }  // namespace
 
-double UnitDivisor(int showIn) {
-    switch (showIn) {
-        case 1:
-            return 1024.0;
-        case 2:
-            return 1048576.0;
-        case 3:
-            return 1073741824.0;
-        case 4:
-            return 1099511627776.0;
-        default:
-            return 1.0;
-    }
+int64_t UnitBytes(int unit) {
+    return unit >= 1 && unit <= 4 ? int64_t{1} << (10 * unit) : 1;
 }
 
 int UnitDecimals(int showIn) {
@@ -78,7 +67,7 @@ std::string UnitName(int showIn) {
 
 std::string FormatSize(int64_t bytes, int showIn, const NumberFormat& format) {
     if (bytes <= 0) return "0";
-    const double quotient = std::max(static_cast<double>(bytes) / UnitDivisor(showIn), 0.01);
+    const double quotient = std::max(static_cast<double>(bytes) / static_cast<double>(UnitBytes(showIn)), 0.01);
     return FormatNumber(quotient, UnitDecimals(showIn), format);
 }
 

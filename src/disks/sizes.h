@@ -15,8 +15,9 @@ struct NumberFormat {
     std::string thousands = ",";
 };
 
-// 0 bytes, 1 kilobytes, 2 megabytes, 3 gigabytes, 4 terabytes; any other code divides by 1.
-double UnitDivisor(int showIn);
+// The bytes in one unit: 0 bytes, 1 kilobytes, 2 megabytes, 3 gigabytes, 4 terabytes (powers of
+// 1024); 1 for any other code. Both the display unit ("ShowIn") and a condition's unit use it.
+int64_t UnitBytes(int unit);
 int UnitDecimals(int showIn);
 // The unit's name from the catalogue (entries 0 to 3 and 178); empty for other codes.
 std::string UnitName(int showIn);

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "app/options.h"
 #include "disks/drive_record.h"
 #include "disks/remote_measurer.h"
 #include "platform/volumes.h"
+#include "settings/options.h"
 
 namespace vx {
 

@@ -101,18 +101,11 @@ SplitLine SplitTranslationLine(std::string_view line) {
 }
 
 bool ParseWholeNumber(std::string_view text, long long& value) {
-    size_t pos = 0;
-    while (pos < text.size() && text[pos] == ' ') ++pos;
-    bool negative = false;
-    if (pos < text.size() && (text[pos] == '-' || text[pos] == '+')) negative = text[pos++] == '-';
-    if (pos >= text.size()) return false;
-    long long result = 0;
-    for (; pos < text.size(); ++pos) {
-        if (text[pos] < '0' || text[pos] > '9') return false;
-        if (result > 100000000000LL) return false;  // far beyond any index or size
-        result = result * 10 + (text[pos] - '0');
-    }
-    value = negative ? -result : result;
+    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+    const auto number = ParseSignedWhole<long long>(text);
+    constexpr long long kLimit = 1000000000000LL;  // far beyond any index or size
+    if (!number || *number > kLimit || *number < -kLimit) return false;
+    value = *number;
     return true;
 }
 

@@ -1,17 +1,13 @@
 #pragma once
-// Click-through mode: the control square's colours and where its confirmation appears.
+// Click-through mode: the control square's colours; where its confirmation appears is the Options dialog's.
 #include <cstdint>
 
-#include "mainwindow/window_motion.h"
+#include "options/click_through_confirm.h"
 
 namespace vx {
 
 // Each of red, green and blue becomes 255 - v above 224, otherwise v + 30; three times over.
 uint32_t ContrastColour(uint32_t rgb);
-
-// The confirmation sits in the work area's bottom-right corner; when that covers a corner of
-// the main window it goes above the window (or, with no room there, 20 pixels below it).
-Box ConfirmationPlace(const Box& workArea, int width, int height, const Box& mainWindow);
 
 inline constexpr int kControlSquareSize = 13;
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "app/options.h"
 #include "disks/drive_record.h"
 #include "disks/sizes.h"
+#include "settings/options.h"
 
 namespace vx {
 

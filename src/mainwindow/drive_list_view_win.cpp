@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "app/log.h"
+#include "core/log.h"
 #include "core/utf.h"
 #include "disks/number_format_win.h"
 #include "mainwindow/bar_drawing_win.h"

@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "app/options.h"
 #include "disks/drive_list.h"
 #include "disks/remote_measurer.h"
 #include "disks/sizes.h"
 #include "disks/update_cycle.h"
 #include "mainwindow/column_model.h"
 #include "platform/volumes.h"
+#include "settings/options.h"
 #include "ui/font_win.h"
 
 namespace vx {

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "app/options.h"
 #include "disks/drive_record.h"
 #include "disks/sizes.h"
-#include "mainwindow/tray_disks.h"
+#include "options/tray_disks.h"
 #include "platform/win/handles_win.h"
+#include "settings/options.h"
 #include "ui/tray_icon_win.h"
 
 namespace vx {

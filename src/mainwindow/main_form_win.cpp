@@ -1,34 +1,36 @@
 #include "mainwindow/main_form_win.h"
 
-#include "app/help_win.h"
-#include "app/log.h"
-#include "app/shortcut.h"
-#include "app/startup_shortcut_win.h"
+#include "core/log.h"
+#include "core/shortcut.h"
+#include "core/text.h"
 #include "core/utf.h"
+#include "disks/number_format_win.h"
 #include "intl/application_components.h"
 #include "intl/catalogue.h"
-#include "intl/language_win.h"
 #include "intl/language_lists_win.h"
+#include "intl/language_win.h"
 #include "intl/language_writer.h"
-#include "mainwindow/click_through_confirm_win.h"
 #include "mainwindow/control_square_win.h"
 #include "mainwindow/drive_info_win.h"
 #include "mainwindow/drive_tray_icons_win.h"
-#include "disks/number_format_win.h"
 #include "mainwindow/main_menus.h"
 #include "mainwindow/main_messages.h"
 #include "mainwindow/opacity.h"
-#include "mainwindow/tools_menu_win.h"
 #include "mainwindow/window_motion.h"
 #include "notify/condition_editor_win.h"
 #include "notify/evaluation.h"
 #include "notify/smtp_settings_win.h"
+#include "options/click_through_confirm_win.h"
 #include "options/options_model.h"
-#include "core/text.h"
+#include "options/tools_menu_win.h"
 #include "platform/win/files_win.h"
 #include "platform/win/paths_win.h"
 #include "platform/win/registry_win.h"
+#include "platform/win/startup_shortcut_win.h"
 #include "platform/win/volumes_win.h"
+#include "ui/combo_win.h"
+#include "ui/help_win.h"
+#include "ui/shortcut_win.h"
 
 #include <algorithm>
 
@@ -48,11 +50,6 @@ constexpr UINT UM_NOTIFICATION_DONE = UM_DESTROY_NOW + 13;
 constexpr UINT kMainTrayIcon = 1;
 constexpr int kStayOnTopHotKey = 0;
 constexpr int kHideToTrayHotKey = 1;
-
-UINT HotKeyModifiers(ShortCut shortCut) {
-    return ((shortCut & kShortCutShift) ? MOD_SHIFT : 0) | ((shortCut & kShortCutCtrl) ? MOD_CONTROL : 0) |
-           ((shortCut & kShortCutAlt) ? MOD_ALT : 0);
-}
 
 // The position of the item with this id in a menu; -1 when none has it.
 int PositionOf(HMENU menu, UINT id) {
@@ -650,11 +647,7 @@ void TMainForm::ShowMainTrayIcon() {
     trayIcon_ = std::make_unique<TrayIcon>(Handle(), kMainTrayIcon, UM_TRAY_NOTIFY);
     HICON icon = static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1), IMAGE_ICON,
                                                GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0));
-    const int length = GetWindowTextLengthW(Handle());
-    std::wstring caption(static_cast<size_t>(length) + 1, L'\0');
-    GetWindowTextW(Handle(), caption.data(), length + 1);
-    caption.resize(static_cast<size_t>(length));
-    trayIcon_->Show(icon, Narrow(caption));
+    trayIcon_->Show(icon, WindowTextOf(Handle()));
 }
 
 // The tray's menu: copies of the pop-up menu's items, with their states of the moment.

@@ -9,20 +9,20 @@
 #include <string>
 #include <optional>
 
-#include "app/options.h"
+#include "disks/number_format_win.h"
 #include "disks/update_cycle.h"
 #include "mainwindow/control_square_win.h"
-#include "disks/number_format_win.h"
 #include "mainwindow/drive_list_view_win.h"
 #include "mainwindow/drive_tray_icons_win.h"
 #include "mainwindow/sticker_view_win.h"
-#include "notify/event_log_win.h"
+#include "mainwindow/window_motion.h"
 #include "notify/condition_editor_win.h"
+#include "notify/event_log_win.h"
 #include "notify/exec_ntf_win.h"
 #include "options/options_dialog_win.h"
-#include "mainwindow/tools_menu_win.h"
-#include "mainwindow/window_motion.h"
+#include "options/tools_menu_win.h"
 #include "platform/registry.h"
+#include "settings/options.h"
 #include "ui/form_win.h"
 #include "ui/tray_icon_win.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/form_design.h"
+#include "core/form_design.h"
 
 namespace vx {
 

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
-#include "app/options.h"
 #include "disks/drive_record.h"
+#include "settings/options.h"
 
 namespace vx {
 

@@ -1,6 +1,6 @@
 #include "mainwindow/sticker_layout.h"
 
-#include "app/options.h"
+#include "settings/options.h"
 
 namespace vx {
 

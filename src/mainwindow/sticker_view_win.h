@@ -4,9 +4,9 @@
 
 #include <optional>
 
-#include "app/options.h"
 #include "mainwindow/drive_list_view_win.h"
 #include "mainwindow/sticker_layout.h"
+#include "settings/options.h"
 #include "ui/font_win.h"
 
 namespace vx {

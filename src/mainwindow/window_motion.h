@@ -1,14 +1,9 @@
 #pragma once
 // How the main window moves and fades: the snap to the work area's edges while it is dragged,
 // and the brightening while the mouse is over a translucent window.
-namespace vx {
+#include "core/box.h"
 
-struct Box {
-    int left = 0;
-    int top = 0;
-    int right = 0;
-    int bottom = 0;
-};
+namespace vx {
 
 inline constexpr int kSnapDistance = 20;
 

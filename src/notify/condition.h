@@ -1,70 +1,26 @@
 #pragma once
-// Notification conditions: "when the free (or used) space of a disk is less (or more) than a
-// number of bytes, notify the user this way", their stored text and the sentences about them.
+// What the notification subsystem says and asks about a condition: the sentences about it and
+// the editor's list of ways. The condition itself and its stored text are settings.
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "disks/sizes.h"
+#include "settings/condition.h"
 
 namespace vx {
-
-enum NtfWayCode : int16_t {
-    kWaySound = 0,
-    kWayMessageBox = 1,
-    kWayEmail = 2,
-    kWayNetSend = 3,
-    kWayNone = 4,  // no way; a stored 4 reads as a message box
-    kWayEventLog = 5,
-    kWayExecute = 6,
-};
-
-uint64_t NextConditionIdentity();
-
-struct TCondition {
-    int16_t NtfWay = kWayMessageBox;
-    std::string NtfParam = "Vantorix";
-    int16_t CndParam = 0;     // 0 free space, 1 used space
-    int16_t CndRelation = 0;  // 0 less than, 1 more than
-    int64_t Threshold = 104857600;
-    std::string Disk = "C:";
-    uint8_t Measuring = 2;  // the editor's unit; checking is always in bytes
-    bool Armed = true;
-    // The notification now running for this condition: its serial, 0 for none.
-    uint64_t RunningNtf = 0;
-    std::string Comments;
-    // Not stored: tells the condition apart while it lives; copies are the same condition.
-    uint64_t Identity = NextConditionIdentity();
-
-    // Every field but the running notification and the identity, which stay this condition's own.
-    void Assign(const TCondition& source);
-};
-
-using ConditionList = std::vector<TCondition>;
-
-std::string ConditionsToString(const ConditionList& list);
-// Appends what the text holds; unreadable records are dropped, a short last one ignored.
-void ConditionsFromString(ConditionList& list, std::string_view text);
 
 // The list position of a way in the editor (way 4 has none: -1), and back.
 int WayListPosition(int way);
 int WayOfListPosition(int position);
 // Ways whose texts carry the user's comment: message box, e-mail, network message, event log.
 bool WayCarriesComment(int way);
-// The factor that turns a number in the unit into bytes (0 bytes ... 4 terabytes); 1 otherwise.
-int64_t MeasuringFactor(int measuring);
 
 // "When 'Free space' on disk C: is less than 0.10 Gb", in the display unit `showIn`.
 std::string ConditionCaption(const TCondition& condition, int showIn, const NumberFormat& format);
 // "'Free space' on disk C: is 0.05 Gb which is less than 0.10 Gb".
 std::string ConditionMessage(const TCondition& condition, int64_t currentValue, int showIn,
                              const NumberFormat& format);
-
-// A text the stored form cannot hold as written: one with "|" in any field, or a comment that
-// would read as the next record's way (a bare whole number 0 to 5). Returns the catalogue-free
-// reason, empty when the condition stores faithfully.
-enum class StorageProblem { None, Bar, NumericComment };
-StorageProblem CheckStorable(const TCondition& condition);
 
 }  // namespace vx

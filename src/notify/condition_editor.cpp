@@ -62,7 +62,7 @@ void RememberSlots(Registry& settings, const std::array<std::string, kEditorWays
 }
 
 std::string ThresholdText(int64_t threshold, int measuring, const NumberFormat& format) {
-    const double value = static_cast<double>(threshold) / static_cast<double>(MeasuringFactor(measuring));
+    const double value = static_cast<double>(threshold) / static_cast<double>(UnitBytes(measuring));
     char text[64];
     snprintf(text, sizeof(text), measuring == 0 ? "%.0f" : "%.2f", value);
     std::string shown = text;
@@ -89,7 +89,7 @@ int64_t ReadThreshold(const std::string& text, int measuring, int upDownPosition
         }
     }
     if (valid && digits) value = std::strtod(number.c_str(), nullptr);
-    const double bytes = std::round(value * static_cast<double>(MeasuringFactor(measuring)));
+    const double bytes = std::round(value * static_cast<double>(UnitBytes(measuring)));
     if (!(bytes < 9.2e18)) return INT64_MAX;
     if (!(bytes > -9.2e18)) return INT64_MIN;
     return static_cast<int64_t>(bytes);

@@ -5,13 +5,13 @@
 
 #include <array>
 
-#include "app/help_win.h"
 #include "core/text.h"
 #include "core/utf.h"
 #include "intl/catalogue.h"
 #include "notify/condition_editor.h"
 #include "notify/way_icons_win.h"
 #include "ui/combo_win.h"
+#include "ui/help_win.h"
 
 namespace vx {
 
@@ -117,7 +117,7 @@ private:
         }
         SelectComboItem(Item("cbMeasuring"), condition_.Measuring <= 4 ? condition_.Measuring : 2);
         const int unit = ComboSelection(Item("cbMeasuring"));
-        const double shown = static_cast<double>(condition_.Threshold) / static_cast<double>(MeasuringFactor(unit));
+        const double shown = static_cast<double>(condition_.Threshold) / static_cast<double>(UnitBytes(unit));
         SendMessageW(Item("udValue"), UDM_SETPOS32, 0, static_cast<LPARAM>(shown > 32767 ? 32767 : shown < 0 ? 0 : shown + 0.5));
         SetWindowTextOf(Item("edtValue"), ThresholdText(condition_.Threshold, unit, context_.format));
         slots_ = OpeningSlots(*context_.settings, condition_, [](const std::string& file) {

@@ -3,7 +3,7 @@
 // and the boxes that say why a mail did not go.
 #include <string>
 
-#include "app/options.h"
+#include "settings/options.h"
 
 namespace vx {
 

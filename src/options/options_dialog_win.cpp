@@ -7,22 +7,23 @@
 #include <algorithm>
 #include <functional>
 
-#include "app/help_win.h"
-#include "app/startup_shortcut_win.h"
 #include "core/text.h"
 #include "core/utf.h"
 #include "disks/drive_list.h"
 #include "intl/catalogue.h"
 #include "intl/language_lists_win.h"
-#include "mainwindow/click_through_confirm_win.h"
-#include "mainwindow/tools_menu_win.h"
 #include "notify/way_icons_win.h"
+#include "options/click_through_confirm_win.h"
 #include "options/options_form_win.h"
 #include "options/tool_file_win.h"
+#include "options/tools_menu_win.h"
 #include "platform/win/paths_win.h"
+#include "platform/win/startup_shortcut_win.h"
 #include "ui/combo_win.h"
 #include "ui/dialogs_win.h"
 #include "ui/font_win.h"
+#include "ui/help_win.h"
+#include "ui/shortcut_win.h"
 
 namespace vx {
 
@@ -42,25 +43,6 @@ constexpr int kFirstDriveIcon = 4;
 
 constexpr const char* kSwatches[] = {"pnlNormal", "pnlBarTextColor", "pnlMedium", "pnlLow",
                                      "pnlSticker", "pnlFont",         "pnlSample"};
-
-// The hot-key control's word (key, HOTKEYF_ bits above it) and our shortcut codes.
-ShortCut ShortCutOfHotKey(WORD hotKey) {
-    const BYTE modifiers = HIBYTE(hotKey);
-    ShortCut shortCut = LOBYTE(hotKey);
-    if (shortCut == 0) return kNoShortCut;
-    if (modifiers & HOTKEYF_SHIFT) shortCut |= kShortCutShift;
-    if (modifiers & HOTKEYF_CONTROL) shortCut |= kShortCutCtrl;
-    if (modifiers & HOTKEYF_ALT) shortCut |= kShortCutAlt;
-    return shortCut;
-}
-
-WORD HotKeyOfShortCut(ShortCut shortCut) {
-    BYTE modifiers = 0;
-    if (shortCut & kShortCutShift) modifiers |= HOTKEYF_SHIFT;
-    if (shortCut & kShortCutCtrl) modifiers |= HOTKEYF_CONTROL;
-    if (shortCut & kShortCutAlt) modifiers |= HOTKEYF_ALT;
-    return MAKEWORD(ShortCutKey(shortCut), modifiers);
-}
 
 // A picture of `size` pixels drawn by `draw` on the window colour, added to an image list.
 void AddDrawnImage(HIMAGELIST list, int size, const std::function<void(HDC dc, RECT area)>& draw) {

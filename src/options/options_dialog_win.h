@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "app/options.h"
 #include "disks/drive_record.h"
 #include "notify/condition.h"
 #include "notify/condition_editor_win.h"
 #include "options/options_model.h"
 #include "platform/registry.h"
+#include "settings/options.h"
 #include "ui/form_win.h"
 
 namespace vx {

@@ -1,7 +1,7 @@
 #pragma once
 // The Options dialog's table: its seven pages (Pie View without a tab), the buttons below them
 // and the pop-up menus of its two lists.
-#include "ui/form_design.h"
+#include "core/form_design.h"
 
 namespace vx {
 

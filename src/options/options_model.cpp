@@ -5,8 +5,8 @@
 
 #include "core/text.h"
 #include "disks/drive_list.h"
-#include "mainwindow/tools_menu.h"
-#include "mainwindow/tray_disks.h"
+#include "options/tools_menu.h"
+#include "options/tray_disks.h"
 
 namespace vx {
 

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "app/options.h"
-#include "app/shortcut.h"
+#include "core/shortcut.h"
 #include "disks/drive_record.h"
 #include "notify/condition.h"
+#include "settings/options.h"
 
 namespace vx {
 

@@ -1,6 +1,6 @@
 #include "scan/scan_thread_win.h"
 
-#include "app/log.h"
+#include "core/log.h"
 #include "core/utf.h"
 #include "disks/drive_list.h"
 #include "platform/win/file_system_win.h"

@@ -1,18 +1,11 @@
 #include "ui/control_win.h"
 
 #include "core/utf.h"
+#include "ui/combo_win.h"
 
 namespace vx {
 
 namespace {
-
-std::wstring WindowTextOf(HWND hwnd) {
-    const int length = GetWindowTextLengthW(hwnd);
-    std::wstring text(static_cast<size_t>(length) + 1, L'\0');
-    GetWindowTextW(hwnd, text.data(), length + 1);
-    text.resize(static_cast<size_t>(length));
-    return text;
-}
 
 bool IsComboKind(ControlKind kind) {
     return kind == ControlKind::ComboList || kind == ControlKind::ComboEdit;
@@ -235,7 +228,7 @@ std::string Control::GetText(TextProperty property) const {
         design_.kind == ControlKind::TabSheet || design_.kind == ControlKind::HyperLink) {
         return design_.caption;  // containers keep it for the frame or the tab; links show it as markup
     }
-    return Narrow(WindowTextOf(handle_));
+    return WindowTextOf(handle_);
 }
 
 void Control::SetText(TextProperty property, const std::string& value) {

@@ -5,9 +5,9 @@
 
 #include <vector>
 
+#include "core/form_design.h"
 #include "intl/component.h"
 #include "ui/font_win.h"
-#include "ui/form_design.h"
 #include "ui/toolbar_win.h"
 
 namespace vx {

@@ -4,10 +4,12 @@
 
 #include <algorithm>
 
-#include "app/shortcut.h"
+#include "core/shortcut.h"
 #include "core/utf.h"
 #include "intl/application_components.h"
 #include "intl/language_win.h"
+#include "ui/combo_win.h"
+#include "ui/shortcut_win.h"
 
 namespace vx {
 
@@ -323,11 +325,7 @@ HWND Form::ControlHandle(const std::string& name) const {
 
 std::string Form::GetText(TextProperty property) const {
     if (property != TextProperty::Caption || !hwnd_) return {};
-    const int length = GetWindowTextLengthW(hwnd_);
-    std::wstring text(static_cast<size_t>(length) + 1, L'\0');
-    GetWindowTextW(hwnd_, text.data(), length + 1);
-    text.resize(static_cast<size_t>(length));
-    return Narrow(text);
+    return WindowTextOf(hwnd_);
 }
 
 void Form::SetText(TextProperty property, const std::string& value) {
@@ -372,10 +370,7 @@ void Form::Layout(int width, int height) {
 bool Form::TranslateShortcut(const MSG& message) {
     if (message.message != WM_KEYDOWN && message.message != WM_SYSKEYDOWN) return false;
     if (message.hwnd != hwnd_ && !IsChild(hwnd_, message.hwnd)) return false;
-    ShortCut pressed = static_cast<uint8_t>(message.wParam);
-    if (GetKeyState(VK_SHIFT) < 0) pressed |= kShortCutShift;
-    if (GetKeyState(VK_CONTROL) < 0) pressed |= kShortCutCtrl;
-    if (GetKeyState(VK_MENU) < 0 || (message.lParam & (1 << 29))) pressed |= kShortCutAlt;
+    const ShortCut pressed = PressedShortCut(message);
     for (const auto& item : menus_.Items()) {
         const std::string& text = item->Design().shortcut;
         if (text.empty() || item->Id() == 0 || TextToShortCut(text) != pressed) continue;

@@ -7,10 +7,10 @@
 #include <optional>
 #include <vector>
 
+#include "core/form_design.h"
 #include "intl/component.h"
 #include "ui/control_win.h"
 #include "ui/font_win.h"
-#include "ui/form_design.h"
 #include "ui/menu_win.h"
 #include "ui/toolbar_win.h"
 

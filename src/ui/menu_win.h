@@ -5,8 +5,8 @@
 #include <memory>
 #include <vector>
 
+#include "core/form_design.h"
 #include "intl/component.h"
-#include "ui/form_design.h"
 
 namespace vx {
 

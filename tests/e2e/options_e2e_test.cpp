@@ -4,12 +4,12 @@
 #include <map>
 #include <shlobj.h>
 
-#include "app/startup_shortcut_win.h"
 #include "core/utf.h"
 #include "drive_fixture.h"
 #include "options/options_form_win.h"
 #include "platform/win/files_win.h"
 #include "platform/win/paths_win.h"
+#include "platform/win/startup_shortcut_win.h"
 #include "user_input.h"
 
 namespace vx::e2e {

@@ -6,10 +6,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/options.h"
-#include "app/shortcut.h"
+#include "core/shortcut.h"
 #include "core/text.h"
 #include "platform/memory/memory_registry.h"
+#include "settings/options.h"
 
 namespace {
 

@@ -70,7 +70,7 @@ TEST(ConditionEditor, ValueTextsReadBack) {
         for (int unit = 0; unit <= 4; ++unit) {
             const int64_t back = ReadThreshold(ThresholdText(threshold, unit, comma), unit, 0);
             EXPECT_NEAR(static_cast<double>(back), static_cast<double>(threshold),
-                        static_cast<double>(MeasuringFactor(unit)) / 100) << threshold << " " << unit;
+                        static_cast<double>(UnitBytes(unit)) / 100) << threshold << " " << unit;
         }
     }
 }

@@ -159,9 +159,9 @@ TEST(ConditionTexts, WaysAndListPositions) {
             EXPECT_EQ(WayOfListPosition(positions[way]), way);
         }
     }
-    EXPECT_EQ(MeasuringFactor(3), 1073741824);
-    EXPECT_EQ(MeasuringFactor(4), 1099511627776);
-    EXPECT_EQ(MeasuringFactor(9), 1);
+    EXPECT_EQ(UnitBytes(3), 1073741824);
+    EXPECT_EQ(UnitBytes(4), 1099511627776);
+    EXPECT_EQ(UnitBytes(9), 1);
 }
 
 }  // namespace

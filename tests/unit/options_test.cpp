@@ -2,9 +2,9 @@
 
 #include <cstring>
 
-#include "app/log.h"
-#include "app/options.h"
+#include "core/log.h"
 #include "platform/memory/memory_registry.h"
+#include "settings/options.h"
 
 namespace vx {
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/shortcut.h"
+#include "core/shortcut.h"
 
 namespace vx {
 namespace {
@@ -31,6 +31,28 @@ TEST(ShortCutText, TextThatNamesNoKeyGivesNone) {
     for (const char* text : texts) EXPECT_EQ(TextToShortCut(text), kNoShortCut) << '"' << text << '"';
     EXPECT_EQ(ShortCutToText(kNoShortCut), "");
     EXPECT_EQ(ShortCutToText(0x4000 | 0xFF), "");  // a key without a name
+}
+
+TEST(ShortCutModifiers, OneConversionServesEveryEncoding) {
+    // A hot-key control's bits (Shift 1, Ctrl 2, Alt 4) and RegisterHotKey's (Alt 1, Ctrl 2, Shift 4).
+    const ModifierBits control{1, 2, 4};
+    const ModifierBits registered{4, 2, 1};
+    const struct {
+        ShortCut shortCut;
+        uint32_t controlBits;
+        uint32_t registeredBits;
+    } cases[] = {{0x7B, 0, 0},
+                 {kShortCutCtrl | 0x7B, 2, 2},
+                 {kShortCutShift | 'A', 1, 4},
+                 {kShortCutAlt | 'A', 4, 1},
+                 {kShortCutShift | kShortCutCtrl | kShortCutAlt | 'Z', 7, 7}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(ModifiersToBits(c.shortCut, control), c.controlBits) << c.shortCut;
+        EXPECT_EQ(ModifiersToBits(c.shortCut, registered), c.registeredBits) << c.shortCut;
+        const ShortCut modifiers = c.shortCut & (kShortCutShift | kShortCutCtrl | kShortCutAlt);
+        EXPECT_EQ(ModifiersFromBits(c.controlBits, control), modifiers) << c.shortCut;
+        EXPECT_EQ(ModifiersFromBits(c.registeredBits, registered), modifiers) << c.shortCut;
+    }
 }
 
 }  // namespace

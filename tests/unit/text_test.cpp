@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
+#include <optional>
 
 #include "core/text.h"
 #include "core/utf.h"
+#include "intl/translator.h"
 
 namespace vx {
 namespace {
@@ -64,6 +66,41 @@ TEST(Text, CaseInsensitiveHelpers) {
     EXPECT_FALSE(EqualsIgnoreCase("Visible", "Visibl"));
     EXPECT_TRUE(StartsWithIgnoreCase("ctrl+F12", "Ctrl+"));
     EXPECT_FALSE(StartsWithIgnoreCase("Ct", "Ctrl+"));
+}
+
+}  // namespace
+}  // namespace vx
+
+namespace vx {
+namespace {
+
+TEST(WholeNumbers, SignedTextsAndTheirLimits) {
+    const struct {
+        const char* text;
+        std::optional<int16_t> value;
+    } cases[] = {{"12", 12},          {"+12", 12},       {"-12", -12},      {"0", 0},
+                 {"+-12", std::nullopt}, {"", std::nullopt}, {"+", std::nullopt}, {" 12", std::nullopt},
+                 {"12 ", std::nullopt},  {"1.5", std::nullopt}, {"40000", std::nullopt}, {"-32768", -32768}};
+    for (const auto& c : cases) EXPECT_EQ(ParseSignedWhole<int16_t>(c.text), c.value) << '"' << c.text << '"';
+    EXPECT_EQ(ParseSignedWhole<uint8_t>("-1"), std::nullopt);
+}
+
+TEST(WholeNumbers, LanguageFileNumbersAllowLeadingBlanksAndStayInRange) {
+    const struct {
+        const char* text;
+        bool ok;
+        long long value;
+    } cases[] = {{"  204", true, 204},  {"-3", true, -3},       {"+7", true, 7},
+                 {"204 ", false, 0},    {"+-3", false, 0},      {"", false, 0},
+                 {"1000000000000", true, 1000000000000LL},      {"10000000000000", false, 0},
+                 {"99999999999999999999999", false, 0}};
+    for (const auto& c : cases) {
+        long long value = -99;
+        EXPECT_EQ(ParseWholeNumber(c.text, value), c.ok) << '"' << c.text << '"';
+        if (c.ok) {
+            EXPECT_EQ(value, c.value) << '"' << c.text << '"';
+        }
+    }
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include <set>
 
 #include "intl/catalogue.h"
-#include "mainwindow/tools_menu.h"
+#include "options/tools_menu.h"
 
 namespace vx {
 namespace {

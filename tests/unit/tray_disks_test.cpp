@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "intl/catalogue.h"
-#include "mainwindow/tray_disks.h"
+#include "options/tray_disks.h"
 
 namespace vx {
 namespace {

@@ -3,10 +3,10 @@
 
 #include <thread>
 
-#include "app/log.h"
-#include "app/log_win.h"
+#include "core/log.h"
 #include "core/text.h"
 #include "platform/win/files_win.h"
+#include "platform/win/log_win.h"
 
 namespace vx {
 namespace {

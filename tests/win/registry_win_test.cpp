@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include "app/options.h"
 #include "platform/win/registry_win.h"
+#include "settings/options.h"
 
 namespace vx {
 namespace {

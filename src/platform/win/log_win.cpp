@@ -1,11 +1,11 @@
-#include "app/log_win.h"
+#include "platform/win/log_win.h"
 
 #include <windows.h>
 
 #include <memory>
 #include <mutex>
 
-#include "app/log.h"
+#include "core/log.h"
 #include "core/utf.h"
 #include "platform/win/handles_win.h"
 

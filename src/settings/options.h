@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "app/shortcut.h"
-#include "notify/condition.h"
+#include "core/shortcut.h"
 #include "platform/registry.h"
+#include "settings/condition.h"
 
 namespace vx {
 

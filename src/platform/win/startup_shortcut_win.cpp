@@ -1,4 +1,4 @@
-#include "app/startup_shortcut_win.h"
+#include "platform/win/startup_shortcut_win.h"
 
 #include <windows.h>
 #include <objbase.h>

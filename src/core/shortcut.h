@@ -21,6 +21,16 @@ constexpr uint8_t ShortCutKey(ShortCut shortCut) {
     return static_cast<uint8_t>(shortCut & 0xFF);
 }
 
+// Where another encoding keeps Shift, Ctrl and Alt (a hot-key control's word, RegisterHotKey's
+// modifiers): one conversion serves them all.
+struct ModifierBits {
+    uint32_t shift = 0;
+    uint32_t ctrl = 0;
+    uint32_t alt = 0;
+};
+uint32_t ModifiersToBits(ShortCut shortCut, const ModifierBits& bits);
+ShortCut ModifiersFromBits(uint32_t modifiers, const ModifierBits& bits);
+
 // Empty for no shortcut and for a key that has no name.
 std::string ShortCutToText(ShortCut shortCut);
 // Prefixes in any order and case; text that names no key gives kNoShortCut.

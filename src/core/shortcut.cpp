@@ -1,4 +1,4 @@
-#include "app/shortcut.h"
+#include "core/shortcut.h"
 
 #include <array>
 
@@ -87,6 +87,17 @@ ShortCut TextToShortCut(std::string_view text) {
             return MakeShortCut(static_cast<uint8_t>(key), modifiers);
     }
     return kNoShortCut;
+}
+
+uint32_t ModifiersToBits(ShortCut shortCut, const ModifierBits& bits) {
+    return ((shortCut & kShortCutShift) ? bits.shift : 0) | ((shortCut & kShortCutCtrl) ? bits.ctrl : 0) |
+           ((shortCut & kShortCutAlt) ? bits.alt : 0);
+}
+
+ShortCut ModifiersFromBits(uint32_t modifiers, const ModifierBits& bits) {
+    return static_cast<ShortCut>(((modifiers & bits.shift) ? kShortCutShift : 0) |
+                                 ((modifiers & bits.ctrl) ? kShortCutCtrl : 0) |
+                                 ((modifiers & bits.alt) ? kShortCutAlt : 0));
 }
 
 }  // namespace vx

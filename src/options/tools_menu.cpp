@@ -1,4 +1,4 @@
-#include "mainwindow/tools_menu.h"
+#include "options/tools_menu.h"
 
 #include "core/text.h"
 #include "intl/catalogue.h"

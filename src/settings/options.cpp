@@ -1,9 +1,9 @@
-#include "app/options.h"
+#include "settings/options.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "app/log.h"
+#include "core/log.h"
 #include "core/text.h"
 
 namespace vx {

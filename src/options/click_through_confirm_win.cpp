@@ -1,7 +1,7 @@
-#include "mainwindow/click_through_confirm_win.h"
+#include "options/click_through_confirm_win.h"
 
 #include "intl/catalogue.h"
-#include "mainwindow/click_through.h"
+#include "options/click_through_confirm.h"
 #include "ui/combo_win.h"
 
 namespace vx {

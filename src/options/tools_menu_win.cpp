@@ -1,10 +1,10 @@
-#include "mainwindow/tools_menu_win.h"
+#include "options/tools_menu_win.h"
 
 #include <shellapi.h>
 
-#include "app/log.h"
+#include "core/log.h"
 #include "core/utf.h"
-#include "mainwindow/tools_menu.h"
+#include "options/tools_menu.h"
 #include "platform/win/files_win.h"
 #include "platform/win/version_win.h"
 

@@ -1,4 +1,4 @@
-#include "mainwindow/tray_disks.h"
+#include "options/tray_disks.h"
 
 #include <algorithm>
 
