@@ -139,7 +139,7 @@ int RunProgram() {
 
     if (reset) {
         // No language file is loaded yet, so the question is the built-in English text.
-        const std::wstring question = Widen(CatalogueText(137));
+        const std::wstring question = Widen(CatalogueText(kEntryConfirmResetSettings));
         if (MessageBoxW(nullptr, question.c_str(), L"Vantorix", MB_ICONQUESTION | MB_YESNO) != IDYES)
             return 0;
         WinRegistry user(Hive::CurrentUser);

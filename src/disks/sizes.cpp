@@ -59,7 +59,7 @@ std::string UnitName(int showIn) {
         case 3:
             return CatalogueText(showIn);
         case 4:
-            return CatalogueText(178);
+            return CatalogueText(kEntryUnitTerabytes);
         default:
             return {};
     }
@@ -75,19 +75,19 @@ std::string UnitSuffix(int showIn, bool parentheses) {
     int entry = -1;
     switch (showIn) {
         case 0:
-            entry = 32;
+            entry = kEntrySuffixBytes;
             break;
         case 1:
-            entry = 33;
+            entry = kEntrySuffixKilobytes;
             break;
         case 2:
-            entry = 34;
+            entry = kEntrySuffixMegabytes;
             break;
         case 3:
-            entry = 35;
+            entry = kEntrySuffixGigabytes;
             break;
         case 4:
-            entry = 179;
+            entry = kEntrySuffixTerabytes;
             break;
         default:
             return {};

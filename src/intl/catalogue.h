@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "intl/catalogue_entries.h"
 #include "intl/default_catalogue.h"
 
 namespace vx {

@@ -9,19 +9,19 @@ namespace vx {
 std::string ColumnCaption(int id, const Options& options) {
     switch (id) {
         case kColumnName:
-            return CatalogueText(41);
+            return CatalogueText(kEntryColumnName);
         case kColumnLabel:
-            return CatalogueText(153);
+            return CatalogueText(kEntryDiskLabel);
         case kColumnCapacity:
-            return CatalogueText(36) + UnitSuffix(options.ShowIn, true);
+            return CatalogueText(kEntryColumnCapacity) + UnitSuffix(options.ShowIn, true);
         case kColumnUsed:
-            return CatalogueText(37) + UnitSuffix(options.ShowIn, true);
+            return CatalogueText(kEntryColumnUsed) + UnitSuffix(options.ShowIn, true);
         case kColumnFree:
-            return CatalogueText(38) + UnitSuffix(options.ShowIn, true);
+            return CatalogueText(kEntryColumnFree) + UnitSuffix(options.ShowIn, true);
         case kColumnAvailable:
-            return CatalogueText(39) + UnitSuffix(options.ShowIn, true);
+            return CatalogueText(kEntryColumnAvailable) + UnitSuffix(options.ShowIn, true);
         case kColumnPercent:
-            return options.ShowUsedPercents ? CatalogueText(40) : "% " + CatalogueText(38);
+            return options.ShowUsedPercents ? CatalogueText(kEntryColumnUsedPercent) : "% " + CatalogueText(kEntryColumnFree);
         default:
             return {};
     }
@@ -139,11 +139,11 @@ int WidestOr50(const std::vector<std::string>& texts, const TextWidth& width, co
 }  // namespace
 
 int NameColumnWidth(const std::vector<std::string>& names, const TextWidth& width, bool sticker) {
-    return WidestOr50(names, width, CatalogueText(41)) + (sticker ? 10 : 30);
+    return WidestOr50(names, width, CatalogueText(kEntryColumnName)) + (sticker ? 10 : 30);
 }
 
 int LabelColumnWidth(const std::vector<std::string>& labels, const TextWidth& width, bool sticker) {
-    return WidestOr50(labels, width, CatalogueText(153)) + (sticker ? 10 : 20);
+    return WidestOr50(labels, width, CatalogueText(kEntryDiskLabel)) + (sticker ? 10 : 20);
 }
 
 int ClassicWindowHeight(int rows, int rowPitch, int smallCaptionHeight, int menuHeight,

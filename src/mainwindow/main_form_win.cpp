@@ -572,7 +572,7 @@ void TMainForm::RefreshMenuStates() {
             stay->SetShortcutText(ShortCutToText(options_.StayOnTopShortCut));
         }
         if (MenuItem* hide = item("HideToTray")) {
-            hide->SetText(TextProperty::Caption, CatalogueText(visible ? 144 : 145));
+            hide->SetText(TextProperty::Caption, CatalogueText(visible ? kEntryHideToTray : kEntryShowFromTray));
             hide->SetShortcutText(ShortCutToText(options_.HideToTrayShortCut));
         }
         for (int tag = 0; tag <= 9; ++tag) {
@@ -687,7 +687,7 @@ void TMainForm::RegisterHotKeys(bool report, bool keepRejected) {
         if (*key.shortCut == kNoShortCut) continue;
         if (RegisterHotKey(Handle(), key.id, HotKeyModifiers(*key.shortCut), ShortCutKey(*key.shortCut))) continue;
         if (report) {
-            const std::wstring text = Widen(CatalogueText(98) + " " + ShortCutToText(*key.shortCut));
+            const std::wstring text = Widen(CatalogueText(kEntryCannotRegisterHotKey) + " " + ShortCutToText(*key.shortCut));
             MessageBoxW(Handle(), text.c_str(), L"Vantorix", MB_ICONINFORMATION | MB_OK);
         }
         // Switched off, so that it is saved as none.
@@ -949,7 +949,7 @@ void TMainForm::OptionsApplied(const ApplyEffects& effects) {
     }
     if (effects.startupChanged) {
         if (effects.startupWanted) {
-            CreateStartupShortcut(CatalogueText(146));
+            CreateStartupShortcut(CatalogueText(kEntryTrayTitle));
         } else {
             DeleteStartupShortcut();
         }

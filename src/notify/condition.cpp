@@ -34,8 +34,8 @@ std::string SizeWithUnit(int64_t bytes, int showIn, const NumberFormat& format) 
     return FormatSize(bytes, showIn, format) + UnitSuffix(showIn, false);
 }
 
-std::string QuantityName(const TCondition& c) { return CatalogueText(110 + c.CndParam); }
-std::string RelationName(const TCondition& c) { return AsciiLower(CatalogueText(113 + c.CndRelation)); }
+std::string QuantityName(const TCondition& c) { return CatalogueText(kEntryFreeSpace + c.CndParam); }
+std::string RelationName(const TCondition& c) { return AsciiLower(CatalogueText(kEntryLessThan + c.CndRelation)); }
 
 }  // namespace
 
@@ -52,12 +52,12 @@ bool WayCarriesComment(int way) {
 }
 
 std::string ConditionCaption(const TCondition& c, int showIn, const NumberFormat& format) {
-    return FillPlaceholders(CatalogueText(134),
+    return FillPlaceholders(CatalogueText(kEntryConditionCaption),
                             {QuantityName(c), c.Disk, RelationName(c), SizeWithUnit(c.Threshold, showIn, format)});
 }
 
 std::string ConditionMessage(const TCondition& c, int64_t currentValue, int showIn, const NumberFormat& format) {
-    return FillPlaceholders(CatalogueText(135), {QuantityName(c), c.Disk, SizeWithUnit(currentValue, showIn, format),
+    return FillPlaceholders(CatalogueText(kEntryConditionMessage), {QuantityName(c), c.Disk, SizeWithUnit(currentValue, showIn, format),
                                                  RelationName(c), SizeWithUnit(c.Threshold, showIn, format)});
 }
 

@@ -11,8 +11,8 @@ namespace vx {
 
 std::vector<WayEntry> EditorWays() {
     std::vector<WayEntry> ways;
-    for (int entry = 100; entry <= 109; ++entry) {
-        const int way = entry - 100;
+    for (int entry = kEntryWaySound; entry <= kEntryWaySound + 9; ++entry) {
+        const int way = entry - kEntryWaySound;
         const std::string name = Trim(CatalogueText(entry));
         if (way == kWayNone || name == "-" || way > kWayExecute) continue;
         ways.push_back({way, name});
@@ -23,17 +23,17 @@ std::vector<WayEntry> EditorWays() {
 RememberedParameter RememberedFor(int position) {
     switch (position) {
         case 0:
-            return {"LastSound", CatalogueText(116), true};
+            return {"LastSound", CatalogueText(kEntryParamWaveFile), true};
         case 1:
             return {"LastCapt", "Vantorix", false};
         case 2:
-            return {"LastEmail", CatalogueText(117), false};
+            return {"LastEmail", CatalogueText(kEntryParamEmailAddress), false};
         case 3:
-            return {"LastName", CatalogueText(118), false};
+            return {"LastName", CatalogueText(kEntryParamNetworkName), false};
         case 4:
             return {"LastText", "", false};
         default:
-            return {"LastFile", CatalogueText(120), true};
+            return {"LastFile", CatalogueText(kEntryParamFileToOpen), true};
     }
 }
 
@@ -98,15 +98,15 @@ int64_t ReadThreshold(const std::string& text, int measuring, int upDownPosition
 int ParameterLabelEntry(int position) {
     switch (position) {
         case 1:
-            return 129;
+            return kEntryMessageCaption;
         case 2:
-            return 130;
+            return kEntryEmailAddressLabel;
         case 3:
-            return 131;
+            return kEntryUserNameLabel;
         case 4:
-            return 128;
+            return kEntryAdditionalText;
         default:
-            return 126;
+            return kEntrySelectFile;
     }
 }
 
@@ -115,11 +115,11 @@ bool PositionTakesComment(int position) { return position >= 1 && position <= 4;
 
 std::string CloseCheck(int position, const std::string& param) {
     int placeholder = 0;
-    if (position == 0 && param == CatalogueText(116)) placeholder = 116;
-    if (position == 2 && !param.empty() && param.find('@') == std::string::npos) placeholder = 117;
-    if (position == 3 && param == CatalogueText(118)) placeholder = 118;
-    if (position == 5 && param == CatalogueText(120)) placeholder = 120;
-    return placeholder ? CatalogueText(125) + " " + CatalogueText(placeholder) : std::string();
+    if (position == 0 && param == CatalogueText(kEntryParamWaveFile)) placeholder = kEntryParamWaveFile;
+    if (position == 2 && !param.empty() && param.find('@') == std::string::npos) placeholder = kEntryParamEmailAddress;
+    if (position == 3 && param == CatalogueText(kEntryParamNetworkName)) placeholder = kEntryParamNetworkName;
+    if (position == 5 && param == CatalogueText(kEntryParamFileToOpen)) placeholder = kEntryParamFileToOpen;
+    return placeholder ? CatalogueText(kEntryPleaseEnterCorrect) + " " + CatalogueText(placeholder) : std::string();
 }
 
 std::string StorageCheck(const TCondition& condition, bool diskChosen) {

@@ -91,8 +91,8 @@ private:
         SendMessageW(Item("cbNtfWay"), CB_SETITEMHEIGHT, 0, form_->Scale(16));
         SetComboItems(Item("cbCndParam"), ListOf(110, 112));
         SetComboItems(Item("cbCondition"), ListOf(113, 115));
-        SetComboItems(Item("cbMeasuring"), {CatalogueText(0), CatalogueText(1), CatalogueText(2), CatalogueText(3),
-                                            CatalogueText(178)});
+        SetComboItems(Item("cbMeasuring"), {CatalogueText(kEntryUnitBytes), CatalogueText(kEntryUnitKilobytes), CatalogueText(kEntryUnitMegabytes), CatalogueText(kEntryUnitGigabytes),
+                                            CatalogueText(kEntryUnitTerabytes)});
         std::vector<std::string> disks;
         for (const auto& drive : context_.drives) {
             if (drive.kind == DriveKind::Removable) continue;
@@ -161,8 +161,8 @@ private:
 
     void QuantityChanged() {
         const int unit = ComboSelection(Item("cbMeasuring"));
-        SetComboItems(Item("cbMeasuring"), {CatalogueText(0), CatalogueText(1), CatalogueText(2), CatalogueText(3),
-                                            CatalogueText(178)});
+        SetComboItems(Item("cbMeasuring"), {CatalogueText(kEntryUnitBytes), CatalogueText(kEntryUnitKilobytes), CatalogueText(kEntryUnitMegabytes), CatalogueText(kEntryUnitGigabytes),
+                                            CatalogueText(kEntryUnitTerabytes)});
         SelectComboItem(Item("cbMeasuring"), unit);
     }
 
@@ -205,7 +205,7 @@ private:
         chosen.Armed = true;
         WayChanged();
         if (chosen.NtfWay == kWayEmail && context_.smtpServerSet && !context_.smtpServerSet()) {
-            const std::wstring advice = Widen(CatalogueText(121));
+            const std::wstring advice = Widen(CatalogueText(kEntrySmtpSettingsMissing));
             MessageBoxW(form_->Handle(), advice.c_str(), L"Vantorix", MB_ICONINFORMATION | MB_OK);
             if (context_.openSmtpSettings) context_.openSmtpSettings();
         }

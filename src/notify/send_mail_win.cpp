@@ -80,7 +80,7 @@ bool SendNtfMail(const SmtpSettings& settings, const std::string& recipients, in
         MessageBoxW(nullptr, reason.c_str(), L"Exception", MB_OK);
     }
     const std::wstring advice =
-        Widen(text + "\r\n\r\n* " + CatalogueText(151) + "\r\n* " + CatalogueText(152));
+        Widen(text + "\r\n\r\n* " + CatalogueText(kEntrySmtpBoxReason) + "\r\n* " + CatalogueText(kEntrySmtpBoxHowTo));
     MessageBoxW(nullptr, advice.c_str(), L"Vantorix", MB_ICONERROR | MB_OK);
     return false;
 }

@@ -81,10 +81,10 @@ bool EditSmtpSettings(HWND owner, SmtpSettings& settings) {
         if (name == "btnOK") form->EndModal(IDOK);
         if (name == "btnCancel") form->EndModal(IDCANCEL);
         if (name == "btnTest") {
-            const auto address = InputQuery(form->Handle(), CatalogueText(173), CatalogueText(174));
+            const auto address = InputQuery(form->Handle(), CatalogueText(kEntryTestMailTitle), CatalogueText(kEntryTestMailPrompt));
             if (!address || address->empty()) return;
-            if (SendNtfMail(current(), *address, kWayEmail, CatalogueText(175))) {
-                const std::wstring sent = Widen(CatalogueText(176));
+            if (SendNtfMail(current(), *address, kWayEmail, CatalogueText(kEntryTestMailBody))) {
+                const std::wstring sent = Widen(CatalogueText(kEntryTestMailSent));
                 MessageBoxW(form->Handle(), sent.c_str(), L"Vantorix", MB_OK);
             }
         }

@@ -41,8 +41,8 @@ bool ConfirmClickThrough(Registry& settings, HWND mainWindow, const std::functio
     if (ReadInteger(settings, kSettingsKey, "ClickThroughWarn") == 0) return true;
     auto form = CreateClickThroughConfirmForm(mainWindow);
     if (!form) return false;
-    form->FindControl("lblText")->SetText(TextProperty::Caption, CatalogueText(156) + "\r\n\r\n" + CatalogueText(157) +
-                                                                      "\r\n\r\n" + CatalogueText(158));
+    form->FindControl("lblText")->SetText(TextProperty::Caption, CatalogueText(kEntryClickThroughHowToTurnOff) + "\r\n\r\n" + CatalogueText(kEntryClickThroughSquareHint) +
+                                                                      "\r\n\r\n" + CatalogueText(kEntryConfirmClickThrough));
     form->onCommand = [&form](const std::string& name) {
         if (name == "btnOK") form->EndModal(IDOK);
         if (name == "btnCancel") form->EndModal(IDCANCEL);

@@ -165,9 +165,9 @@ private:
             if (selected >= 0) SelectComboItem(combo, selected);
         };
         keep(Item("cbShowIn"),
-             {CatalogueText(0), CatalogueText(1), CatalogueText(2), CatalogueText(3), CatalogueText(178)});
-        keep(Item("cbMedium"), {CatalogueText(4), CatalogueText(2)});
-        keep(Item("cbLow"), {CatalogueText(4), CatalogueText(2)});
+             {CatalogueText(kEntryUnitBytes), CatalogueText(kEntryUnitKilobytes), CatalogueText(kEntryUnitMegabytes), CatalogueText(kEntryUnitGigabytes), CatalogueText(kEntryUnitTerabytes)});
+        keep(Item("cbMedium"), {CatalogueText(kEntryPercent), CatalogueText(kEntryUnitMegabytes)});
+        keep(Item("cbLow"), {CatalogueText(kEntryPercent), CatalogueText(kEntryUnitMegabytes)});
     }
 
     // At showing: every control from its setting, then the lists of the first showing.
@@ -357,7 +357,7 @@ private:
     }
 
     void AddFolder() {
-        const auto chosen = BrowseForFolder(form_->Handle(), CatalogueText(171), true);
+        const auto chosen = BrowseForFolder(form_->Handle(), CatalogueText(kEntryNetworkFolderPrompt), true);
         if (!chosen) return;
         std::string path = *chosen;
         // A folder keeps its trailing backslash, as the browser gives it; a drive root is a drive.
@@ -371,7 +371,7 @@ private:
                 const int index = static_cast<int>(i);
                 ListView_SetItemState(list, index, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
                 ListView_EnsureVisible(list, index, FALSE);
-                ShowMessage(form_->Handle(), CatalogueText(172), MB_ICONINFORMATION | MB_OK);
+                ShowMessage(form_->Handle(), CatalogueText(kEntryNetworkFolderInList), MB_ICONINFORMATION | MB_OK);
                 return;
             }
         }
@@ -399,7 +399,7 @@ private:
         if (selected < 0 || selected >= static_cast<int>(rows_.size()) ||
             !IsUserFolder(rows_[static_cast<size_t>(selected)].kind))
             return;
-        if (ShowMessage(form_->Handle(), CatalogueText(136), MB_ICONQUESTION | MB_YESNO) != IDYES) return;
+        if (ShowMessage(form_->Handle(), CatalogueText(kEntryConfirmRemoveItem), MB_ICONQUESTION | MB_YESNO) != IDYES) return;
         removedFolders_.push_back(rows_[static_cast<size_t>(selected)].name);
         rows_.erase(rows_.begin() + selected);
         ListView_DeleteItem(list, selected);
@@ -455,7 +455,7 @@ private:
     void RemoveTool() {
         const int selected = SelectedTool();
         if (selected < 0 || selected >= static_cast<int>(toolRows_.size())) return;
-        if (ShowMessage(form_->Handle(), CatalogueText(136), MB_ICONQUESTION | MB_YESNO) != IDYES) return;
+        if (ShowMessage(form_->Handle(), CatalogueText(kEntryConfirmRemoveItem), MB_ICONQUESTION | MB_YESNO) != IDYES) return;
         toolRows_.erase(toolRows_.begin() + selected);
         FillTools();
         Changed();
@@ -469,7 +469,7 @@ private:
     }
 
     void DefaultTools() {
-        if (ShowMessage(form_->Handle(), CatalogueText(62), MB_ICONQUESTION | MB_YESNO) != IDYES) return;
+        if (ShowMessage(form_->Handle(), CatalogueText(kEntryConfirmRestoreTools), MB_ICONQUESTION | MB_YESNO) != IDYES) return;
         toolRows_ = ToolRowsOf(ToolsMenu::DefaultTools());
         FillTools();
         Changed();
@@ -557,7 +557,7 @@ private:
     void RemoveCondition() {
         const int selected = SelectedCondition();
         if (selected < 0 || selected >= static_cast<int>(conditions_.size())) return;
-        if (ShowMessage(form_->Handle(), CatalogueText(136), MB_ICONQUESTION | MB_YESNO) != IDYES) return;
+        if (ShowMessage(form_->Handle(), CatalogueText(kEntryConfirmRemoveItem), MB_ICONQUESTION | MB_YESNO) != IDYES) return;
         conditions_.erase(conditions_.begin() + selected);
         FillConditions();
         Changed();
@@ -612,7 +612,7 @@ private:
         COLORREF text = barTextColor_;
         int points = 8;
         std::string face = "TAHOMA";
-        std::string sample = CatalogueText(155);
+        std::string sample = CatalogueText(kEntryIcqExample);
         if (name == "pnlMedium" || name == "pnlLow") {
             if (IsChecked(Item("cbUseColors"))) {
                 back = name == "pnlMedium" ? barColor1_ : barColor2_;
@@ -680,7 +680,7 @@ private:
     void SystemFilesClicked() {
         HWND box = Item("cbSystem");
         if (!IsChecked(box)) {
-            if (ShowMessage(form_->Handle(), CatalogueText(95), MB_ICONWARNING | MB_YESNO | MB_DEFBUTTON2) != IDYES)
+            if (ShowMessage(form_->Handle(), CatalogueText(kEntryExcludeSystemFilesHint), MB_ICONWARNING | MB_YESNO | MB_DEFBUTTON2) != IDYES)
                 SetChecked(box, true);
         }
         ChangedFrom(IsChecked(box) != Current().ExcludeSystemFiles);
@@ -763,7 +763,7 @@ private:
     }
 
     void ResetAllOptions() {
-        if (ShowMessage(form_->Handle(), CatalogueText(180), MB_ICONQUESTION | MB_YESNO) != IDYES) return;
+        if (ShowMessage(form_->Handle(), CatalogueText(kEntryConfirmResetAllSettings), MB_ICONQUESTION | MB_YESNO) != IDYES) return;
         context_.settings->DeleteKeyTree(kSettingsKey);
         resetRequested_ = true;
         form_->EndModal(IDCANCEL);

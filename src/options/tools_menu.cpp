@@ -48,12 +48,14 @@ std::string GetToolsList(const ToolsSystem& system, const std::function<bool(con
     std::vector<Probe> probes;
     if (system.nt && system.major == 5 && !system.systemFolder.empty()) {
         folder = withSlash(system.systemFolder);
-        probes = {{"dfrg.msc", 61, "dfrgres.dll", true},
-                  {"Cleanmgr.exe", 96, nullptr, true},
-                  {"diskmgmt.msc", 94, "dmdskres.dll", false}};
+        probes = {{"dfrg.msc", kEntryToolDefragmenter, "dfrgres.dll", true},
+                  {"Cleanmgr.exe", kEntryToolCleanManager, nullptr, true},
+                  {"diskmgmt.msc", kEntryToolDiskManagement, "dmdskres.dll", false}};
     } else if (!system.nt && !system.windowsFolder.empty()) {
         folder = withSlash(system.windowsFolder);
-        probes = {{"Scandskw.exe", 97, nullptr, true}, {"Defrag.exe", 61, nullptr, true}, {"Cleanmgr.exe", 96, nullptr, true}};
+        probes = {{"Scandskw.exe", kEntryToolScanDisk, nullptr, true},
+                  {"Defrag.exe", kEntryToolDefragmenter, nullptr, true},
+                  {"Cleanmgr.exe", kEntryToolCleanManager, nullptr, true}};
     }
     std::string text;
     for (const auto& probe : probes) {

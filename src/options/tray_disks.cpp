@@ -21,10 +21,10 @@ std::string TrayTooltip(const std::string& displayName, const DriveRecord& drive
                         const NumberFormat& format) {
     const std::string unit = UnitSuffix(options.ShowIn, true);
     if (options.ShowUsedPercents) {
-        return displayName + " - " + CatalogueText(37) + unit + ":" + FormatSize(drive.Used, options.ShowIn, format) +
+        return displayName + " - " + CatalogueText(kEntryColumnUsed) + unit + ":" + FormatSize(drive.Used, options.ShowIn, format) +
                " (" + std::to_string(UsedShare(drive)) + "%)";
     }
-    return displayName + " - " + CatalogueText(38) + unit + ":" +
+    return displayName + " - " + CatalogueText(kEntryColumnFree) + unit + ":" +
            FormatSize(std::min(drive.Available, drive.Free), options.ShowIn, format) + " (" +
            std::to_string(FreeShare(drive)) + "%)";
 }
