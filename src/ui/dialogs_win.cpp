@@ -13,37 +13,6 @@ int ShowMessage(HWND owner, const std::string& text, UINT flags, const std::stri
     return MessageBoxW(owner, Widen(text).c_str(), Widen(caption).c_str(), flags);
 }
 
-std::optional<std::string> InputBox(HWND owner, const std::string& caption, const std::string& prompt,
-                                    const std::string& initial) {
-    FormSpec design;
-    design.name = "frmInputBox";
-    design.className = "TfrmInputBox";
-    design.caption = caption;
-    design.clientWidth = 320;
-    design.clientHeight = 96;
-    design.controls = {
-        {.kind = ControlKind::Label, .name = "lblPrompt", .bounds = {8, 8, 304, 16}, .caption = prompt},
-        {.kind = ControlKind::Edit, .name = "edtValue", .bounds = {8, 28, 304, 21}, .caption = initial},
-        {.kind = ControlKind::Button, .name = "btnOK", .bounds = {156, 62, 75, 25}, .caption = "OK"},
-        {.kind = ControlKind::Button, .name = "btnCancel", .bounds = {237, 62, 75, 25}, .caption = "Cancel"},
-    };
-    auto form = Form::Create(design, owner);
-    if (!form) return std::nullopt;
-    std::optional<std::string> result;
-    Form* raw = form.get();
-    form->onCommand = [raw, &result](const std::string& name) {
-        if (name == "btnOK") {
-            result = raw->FindControl("edtValue")->GetText(TextProperty::Text);
-            raw->EndModal(IDOK);
-        } else if (name == "btnCancel") {
-            raw->EndModal(IDCANCEL);
-        }
-    };
-    SetFocus(form->ControlHandle("edtValue"));
-    SendMessageW(form->ControlHandle("edtValue"), EM_SETSEL, 0, -1);
-    return form->ShowModal() == IDOK ? result : std::nullopt;
-}
-
 std::optional<COLORREF> ChooseColour(HWND owner, COLORREF initial) {
     static COLORREF custom[16] = {};
     CHOOSECOLORW choose{};

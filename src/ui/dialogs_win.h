@@ -10,9 +10,6 @@ namespace vx {
 // The caption is "Vantorix" unless one is given.
 int ShowMessage(HWND owner, const std::string& text, UINT flags, const std::string& caption = "Vantorix");
 
-// A small modal form with a prompt, an edit box, OK and Cancel; empty when cancelled.
-std::optional<std::string> InputBox(HWND owner, const std::string& caption, const std::string& prompt,
-                                    const std::string& initial);
 
 std::optional<COLORREF> ChooseColour(HWND owner, COLORREF initial);
 

@@ -7,6 +7,7 @@
 #include "ui/dialogs_win.h"
 #include "message_pump_win.h"
 #include "ui/form_win.h"
+#include "ui/input_query_win.h"
 #include "ui/tray_icon_win.h"
 
 namespace vx {
@@ -136,13 +137,13 @@ TEST(ToolkitLists, NavigationBarAndOwnerDrawnCombo) {
     e2e::SaveScreenshot(L"toolkit-navigation-bar");
 }
 
-TEST(ToolkitDialogs, InputBoxReturnsTheTextOrNothing) {
+TEST(ToolkitDialogs, InputQueryReturnsTheTextOrNothing) {
     for (const bool confirm : {true, false}) {
         // The box runs its own modal loop; a timer of this thread answers it.
         static bool answerWithOk;
         answerWithOk = confirm;
         const UINT_PTR timer = SetTimer(nullptr, 0, 100, [](HWND, UINT, UINT_PTR id, DWORD) {
-            HWND box = FindWindowW(L"TfrmInputBox", nullptr);
+            HWND box = FindWindowW(L"TInputQuery", nullptr);
             if (!box) return;
             KillTimer(nullptr, id);
             HWND edit = FindWindowExW(box, nullptr, L"EDIT", nullptr);
@@ -151,8 +152,8 @@ TEST(ToolkitDialogs, InputBoxReturnsTheTextOrNothing) {
             PostMessageW(box, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(button), BN_CLICKED),
                          reinterpret_cast<LPARAM>(button));
         });
-        const auto answer = InputBox(nullptr, "Test email notification",
-                                     "Please enter address to send test email:", "someone@example.com");
+        const auto answer = InputQuery(nullptr, "Test email notification",
+                                       "Please enter address to send test email:", "someone@example.com");
         KillTimer(nullptr, timer);
         if (confirm) {
             EXPECT_EQ(answer, "test@example.com");
