@@ -3,6 +3,7 @@
 // files (those a mask of the setting matches).
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "platform/file_system.h"
 #include "scan/found.h"
