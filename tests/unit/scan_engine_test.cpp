@@ -124,7 +124,7 @@ TEST_F(ScanEngineTest, ResultCountTenWithNineFilesKeepsThemInTheOrderFound) {
         walked.push_back(entry.name);
         return true;
     });
-    EXPECT_EQ(Names(engine.Largest()), walked);
+    EXPECT_EQ(Names(engine.FreeSpace().largest), walked);
     EXPECT_EQ(Read(ScanKind::FreeSpace).first.size(), 9u);
 }
 
@@ -135,9 +135,9 @@ TEST_F(ScanEngineTest, ResultCountTenWithElevenFilesKeepsTheTenLargest) {
     ScanEngine engine(in, Services(), events);
     engine.Execute();
     std::vector<uint64_t> sizes;
-    for (const auto& found : engine.Largest()) sizes.push_back(found.Size);
+    for (const auto& found : engine.FreeSpace().largest) sizes.push_back(found.Size);
     EXPECT_EQ(sizes, (std::vector<uint64_t>{11, 10, 9, 8, 7, 6, 5, 4, 3, 2}));
-    EXPECT_EQ(engine.Oldest().size(), 10u);
+    EXPECT_EQ(engine.FreeSpace().oldest.size(), 10u);
     EXPECT_EQ(engine.FileCount(), 11u);
 }
 
@@ -145,13 +145,13 @@ TEST_F(ScanEngineTest, OfEqualSizesTheFileFoundFirstStays) {
     auto in = Inputs(ScanKind::FreeSpace);
     in.resultCount = 2;
     in.searchTemp = false;
-    ScanEngine engine(in, Services(), events);
+    FreeSpaceCollector lists(in.resultCount, in.searchTemp, in.tempMasks, files.Separator());
     const auto offer = [&](const char* name, uint64_t size, uint64_t access) {
         TFound found;
         found.Path = name;
         found.Size = size;
         found.LastAccessTime = access;
-        engine.OfferToFreeSpaceLists(found, name);
+        lists.Offer(found, name);
     };
     offer("a", 5, 50);
     offer("b", 3, 30);
@@ -159,10 +159,10 @@ TEST_F(ScanEngineTest, OfEqualSizesTheFileFoundFirstStays) {
     offer("d", 4, 20);
     offer("e", 4, 20);
     offer("f", 9, 40);
-    EXPECT_EQ(Names(engine.Largest()), (std::vector<std::string>{"f", "a"}));
+    EXPECT_EQ(Names(lists.Results().largest), (std::vector<std::string>{"f", "a"}));
     // e is strictly older than b and takes its place, behind d, its equal found first.
-    EXPECT_EQ(Names(engine.Oldest()), (std::vector<std::string>{"d", "e"}));
-    EXPECT_TRUE(engine.Temporary().empty()) << "no temporary list without SearchTemp";
+    EXPECT_EQ(Names(lists.Results().oldest), (std::vector<std::string>{"d", "e"}));
+    EXPECT_TRUE(lists.Results().temporary.empty()) << "no temporary list without SearchTemp";
 }
 
 TEST_F(ScanEngineTest, DotFoldersAreNeverEnteredAndTemporaryFilesFollowTheMasks) {
@@ -174,7 +174,7 @@ TEST_F(ScanEngineTest, DotFoldersAreNeverEnteredAndTemporaryFilesFollowTheMasks)
     File("e.tmp.txt", "1");
     ScanEngine engine(Inputs(ScanKind::FreeSpace), Services(), events);
     engine.Execute();
-    auto names = Names(engine.Temporary());
+    auto names = Names(engine.FreeSpace().temporary);
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"Thumbs.db", "a.bak", "b.TMP"}));
     EXPECT_EQ(engine.FileCount(), 5u) << "the dot folder's file is never seen";
@@ -242,9 +242,9 @@ TEST_F(ScanEngineTest, DuplicatesOfThreeWithAnImpostorAndEmptyAndLockedFiles) {
     files.locked.insert(tree + "/e/locked.bin");
     ScanEngine engine(Inputs(ScanKind::Duplicates), Services(), events);
     EXPECT_TRUE(engine.Execute());
-    EXPECT_EQ(engine.HashCount(), 4u) << "the impostor is hashed";
-    EXPECT_EQ(engine.DoubleCount(), 3u);
-    auto names = Names(engine.Largest());
+    EXPECT_EQ(engine.Duplicates().hashCount, 4u) << "the impostor is hashed";
+    EXPECT_EQ(engine.Duplicates().doubleCount, 3u);
+    auto names = Names(engine.Duplicates().groups);
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"one.bin", "three.bin", "two.bin"}));
     // Statuses in their order: hashing, the total in two halves, each file, then the groups.
@@ -265,7 +265,7 @@ TEST_F(ScanEngineTest, TwoNamesOfOneFileAreNoPairAndALinkLoopEnds) {
     fs::create_directory_symlink(root / "tree", root / "tree/data/loop");   // a loop
     ScanEngine engine(Inputs(ScanKind::Duplicates), Services(), events);
     EXPECT_FALSE(engine.Execute()) << "nothing to report";
-    EXPECT_TRUE(engine.Largest().empty());
+    EXPECT_TRUE(engine.Duplicates().groups.empty());
     EXPECT_EQ(Report(ScanKind::Duplicates), "") << "no report: the emptied file stays empty";
 }
 
@@ -285,7 +285,7 @@ TEST_F(ScanEngineTest, StatusFourteenWhileHashingIsThinnedOutFrom200Files) {
         if (count < 20 || count % 10 == 0) expected.push_back(count);
     }
     EXPECT_EQ(counts, expected);
-    EXPECT_EQ(engine.DoubleCount(), 250u);
+    EXPECT_EQ(engine.Duplicates().doubleCount, 250u);
 }
 
 class ChangesTest : public ScanEngineTest {
@@ -334,15 +334,17 @@ TEST_F(ChangesTest, GrownShrunkNewDeletedAndRenamedFiles) {
     Scan({tree});
     EXPECT_TRUE(engine->ChangesFound());
     std::map<std::string, int64_t> changed;
-    for (const auto& found : engine->Largest()) changed[fs::path(found.Path).filename().string()] = found.SizeDelta;
+    for (const auto& found : engine->Changes().resized)
+        changed[fs::path(found.Path).filename().string()] = found.SizeDelta;
     EXPECT_EQ(changed, (std::map<std::string, int64_t>{{"big.iso", 1}, {"grow.txt", 50}, {"shrink.txt", -50}}));
-    auto added = Names(engine->Oldest());
+    auto added = Names(engine->Changes().added);
     std::sort(added.begin(), added.end());
     EXPECT_EQ(added, (std::vector<std::string>{"new.txt", "resize.txt"}));
-    auto deleted = Names(engine->Temporary());
+    auto deleted = Names(engine->Changes().removed);
     std::sort(deleted.begin(), deleted.end());
     EXPECT_EQ(deleted, (std::vector<std::string>{"Resize.txt", "gone.txt"}));
-    for (const auto& found : engine->Temporary()) EXPECT_EQ(found.LastWriteTime, 0u) << "deleted files carry zeros";
+    for (const auto& found : engine->Changes().removed)
+        EXPECT_EQ(found.LastWriteTime, 0u) << "deleted files carry zeros";
     // The report carries the full size of the big file and its delta.
     const auto lists = Read(ScanKind::Changes);
     ASSERT_EQ(lists.first.size(), 3u);
@@ -368,10 +370,11 @@ TEST_F(ChangesTest, TwoRootsAreComparedEachWithItsOwnImage) {
     EXPECT_EQ(std::count(codes.begin(), codes.end(), kStatusNewDisk), 2);
     std::ofstream(root / "second/c.txt") << "c";
     Scan({tree, second});
-    ASSERT_EQ(engine->Oldest().size(), 1u);
-    EXPECT_EQ(engine->Oldest()[0].Path, second + "/c.txt");
-    EXPECT_TRUE(engine->Temporary().empty()) << "the first root's files are in neither image of the other";
-    EXPECT_TRUE(engine->Largest().empty());
+    ASSERT_EQ(engine->Changes().added.size(), 1u);
+    EXPECT_EQ(engine->Changes().added[0].Path, second + "/c.txt");
+    EXPECT_TRUE(engine->Changes().removed.empty())
+        << "the first root's files are in neither image of the other";
+    EXPECT_TRUE(engine->Changes().resized.empty());
     // Each disk's walk reports from 0 % up.
     EXPECT_EQ(std::count(events.percents.begin(), events.percents.end(), 0), 2);
 }

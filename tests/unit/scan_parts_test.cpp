@@ -1,11 +1,18 @@
-// The scan engine's parts: MD5, masks, the path map, ZIP images and the report format.
+// The scan engine's parts: MD5, masks, the path map, ZIP images, the report format, and the folder
+// walk and the collectors of the scan kinds on trees scripted in memory.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <sstream>
 
+#include "scan/changes_collector.h"
+#include "scan/duplicates_collector.h"
+#include "scan/folder_walker.h"
 #include "scan/masks.h"
 #include "scan/md5.h"
 #include "scan/path_map.h"
@@ -260,6 +267,295 @@ TEST(ScanReport, TheReaderTakesNothingItDoesNotRecognise) {
     ASSERT_EQ(lists.first.size(), 1u);
     EXPECT_EQ(lists.first[0].path, "C:\\b");
     EXPECT_EQ(lists.first[0].size, 4294967296ull);
+}
+
+// A tree of Windows paths held in memory. Folders list their entries in the order given; a folder
+// may be a second way into another one (a junction). Like the Win32 listing, entries carry no
+// identity: it comes from opening the file.
+struct ScriptedFiles : FileSystem {
+    struct Folder {
+        uint64_t id = 0;
+        std::vector<DirEntry> entries;
+    };
+    struct Content {
+        uint64_t id = 0;
+        std::string bytes;
+    };
+    std::map<std::string, Folder> folders;
+    std::map<std::string, Content> contents;
+    std::map<std::string, FileTimes> times;
+    std::map<std::string, std::string> whole;  // reports and images
+
+    static DirEntry Entry(const std::string& name, uint64_t size, bool system = false) {
+        DirEntry entry;
+        entry.name = name;
+        entry.size = size;
+        entry.system = system;
+        return entry;
+    }
+    static DirEntry Sub(const std::string& name, bool system = false) {
+        DirEntry entry = Entry(name, 0, system);
+        entry.directory = true;
+        return entry;
+    }
+    void Folder(const std::string& path, std::vector<DirEntry> entries) {
+        folders[path] = {folders.size() + 1, std::move(entries)};
+    }
+    void Junction(const std::string& path, const std::string& target) { folders[path] = folders.at(target); }
+
+    char Separator() const override { return '\\'; }
+    bool List(const std::string& folder, const std::function<bool(const DirEntry&)>& entry) override {
+        const auto it = folders.find(folder);
+        if (it == folders.end()) return false;
+        for (const auto& listed : it->second.entries) {
+            if (!entry(listed)) break;
+        }
+        return true;
+    }
+    std::optional<FileIdentity> Identity(const std::string& path) override {
+        const auto it = folders.find(path);
+        if (it == folders.end()) return std::nullopt;
+        return FileIdentity{1, it->second.id};
+    }
+    std::optional<Head> ReadHead(const std::string& path, size_t count) override {
+        const auto it = contents.find(path);
+        if (it == contents.end()) return std::nullopt;
+        return Head{it->second.bytes.size(), it->second.bytes.substr(0, count),
+                    FileIdentity{2, it->second.id}};
+    }
+    bool ReadAll(const std::string& path, const std::function<void(const char*, size_t)>& piece) override {
+        const auto it = contents.find(path);
+        if (it == contents.end()) return false;
+        piece(it->second.bytes.data(), it->second.bytes.size());
+        return true;
+    }
+    std::optional<FileTimes> TimesOf(const std::string& path) override {
+        const auto it = times.find(path);
+        if (it == times.end()) return std::nullopt;
+        return it->second;
+    }
+    std::optional<std::string> ReadWhole(const std::string& path) override {
+        const auto it = whole.find(path);
+        if (it == whole.end()) return std::nullopt;
+        return it->second;
+    }
+    bool WriteWhole(const std::string& path, std::string_view bytes) override {
+        whole[path] = std::string(bytes);
+        return true;
+    }
+    bool Remove(const std::string& path) override { return whole.erase(path) > 0; }
+    bool Rename(const std::string& from, const std::string& to) override {
+        const auto it = whole.find(from);
+        if (it == whole.end()) return false;
+        whole[to] = it->second;
+        whole.erase(it);
+        return true;
+    }
+};
+
+struct EventLog : ScanEvents {
+    std::vector<int> percents;
+    std::vector<std::pair<uint32_t, int>> statuses;
+    int pathOn = 0, pathOff = 0;
+    void Percent(int percent) override { percents.push_back(percent); }
+    void Status(uint32_t value, int code) override { statuses.emplace_back(value, code); }
+    void PathOn() override { ++pathOn; }
+    void PathOff() override { ++pathOff; }
+    std::vector<uint32_t> FileCounts() const {
+        std::vector<uint32_t> counts;
+        for (const auto& [value, code] : statuses) {
+            if (code == kStatusFileCount) counts.push_back(value);
+        }
+        return counts;
+    }
+    std::vector<int> Codes() const {
+        std::vector<int> codes;
+        for (const auto& status : statuses) codes.push_back(status.second);
+        return codes;
+    }
+};
+
+// The paths the walk hands over, in its order; may cancel the walk at a given file.
+struct PathCollector {
+    std::vector<std::string> paths;
+    std::string cancelAt;
+    std::atomic<bool>* cancel = nullptr;
+    void File(const std::string& folder, const DirEntry& entry) {
+        paths.push_back(JoinPath(folder, entry.name, '\\'));
+        if (cancel && paths.back() == cancelAt) *cancel = true;
+    }
+};
+
+std::vector<std::string> PathsOf(const FoundList& list) {
+    std::vector<std::string> paths;
+    for (const auto& found : list) paths.push_back(found.Path);
+    return paths;
+}
+
+// A drive with a page file and a system folder, a folder reached a second time through a
+// junction, a dot folder and the Windows folder.
+ScriptedFiles DriveC() {
+    using F = ScriptedFiles;
+    ScriptedFiles files;
+    files.Folder(
+        "C:", {F::Entry("pagefile.sys", 100, true), F::Sub("System Volume Information", true), F::Sub("Data"),
+               F::Sub("Link"), F::Sub(".git"), F::Sub("Windows"), F::Entry("boot.ini", 1)});
+    files.Folder("C:\\System Volume Information", {F::Entry("tracking.log", 5)});
+    files.Folder("C:\\Data", {F::Entry("a.txt", 2), F::Sub("Sub"), F::Entry("c.txt", 3)});
+    files.Folder("C:\\Data\\Sub", {F::Entry("b.txt", 4)});
+    files.Junction("C:\\Link", "C:\\Data");
+    files.Folder("C:\\.git", {F::Entry("config", 6)});
+    files.Folder("C:\\Windows", {F::Entry("win.ini", 7)});
+    return files;
+}
+
+TEST(ScanWalker, SystemEntriesTheSkippedFolderAndSecondWaysIn) {
+    struct Case {
+        bool excludeSystem;
+        const char* skipped;
+        std::vector<std::string> paths;
+    };
+    const Case cases[] = {
+        {true, "C:\\WINDOWS", {"C:\\Data\\a.txt", "C:\\Data\\Sub\\b.txt", "C:\\Data\\c.txt", "C:\\boot.ini"}},
+        {true,
+         "",
+         {"C:\\Data\\a.txt", "C:\\Data\\Sub\\b.txt", "C:\\Data\\c.txt", "C:\\Windows\\win.ini",
+          "C:\\boot.ini"}},
+        {false,
+         "",
+         {"C:\\pagefile.sys", "C:\\System Volume Information\\tracking.log", "C:\\Data\\a.txt",
+          "C:\\Data\\Sub\\b.txt", "C:\\Data\\c.txt", "C:\\Windows\\win.ini", "C:\\boot.ini"}},
+    };
+    for (const auto& c : cases) {
+        ScriptedFiles files = DriveC();
+        EventLog events;
+        std::atomic<bool> cancel{false};
+        FolderWalker walker(files, events, cancel, WalkRules{c.excludeSystem, c.skipped});
+        PathCollector seen;
+        walker.Walk("C:", seen);
+        EXPECT_EQ(seen.paths, c.paths) << c.excludeSystem << " " << c.skipped;
+        // A system file is counted though it is not collected.
+        EXPECT_EQ(walker.FileCount(), seen.paths.size() + (c.excludeSystem ? 1 : 0)) << c.excludeSystem;
+        EXPECT_EQ(events.pathOn, 1);
+        EXPECT_EQ(events.pathOff, 1);
+    }
+}
+
+TEST(ScanWalker, ACancelInsideASubfolderEndsTheWholeWalk) {
+    ScriptedFiles files = DriveC();
+    EventLog events;
+    std::atomic<bool> cancel{false};
+    FolderWalker walker(files, events, cancel, WalkRules{});
+    PathCollector seen;
+    seen.cancel = &cancel;
+    seen.cancelAt = "C:\\Data\\Sub\\b.txt";
+    walker.Walk("C:", seen);
+    EXPECT_EQ(seen.paths, (std::vector<std::string>{"C:\\Data\\a.txt", "C:\\Data\\Sub\\b.txt"}));
+    EXPECT_EQ(walker.FileCount(), 3u) << "the page file and the two files seen";
+    EXPECT_EQ(events.pathOff, 1);
+}
+
+TEST(ScanWalker, PercentOfTheExpectedBytesStartsAgainForEachRoot) {
+    ScriptedFiles files;
+    std::vector<DirEntry> many;
+    for (int i = 0; i < 25; ++i) many.push_back(ScriptedFiles::Entry("f" + std::to_string(i), 40, i == 3));
+    files.Folder("C:", many);
+    files.Folder("D:", std::vector<DirEntry>(many.begin(), many.begin() + 5));
+    EventLog events;
+    std::atomic<bool> cancel{false};
+    FolderWalker walker(files, events, cancel, WalkRules{});
+    PathCollector seen;
+    walker.Walk("C:", seen);
+    EXPECT_TRUE(events.percents.empty()) << "no percentage without an expectation";
+    walker.ExpectBytes(1000);
+    walker.Walk("C:", seen);
+    EXPECT_TRUE(events.percents.empty()) << "the folder was walked before";
+    walker.ExpectBytes(2000);
+    walker.Walk("D:", seen);
+    // The system file's bytes count too.
+    EXPECT_EQ(events.percents, (std::vector<int>{2, 4, 6, 8, 10}));
+    EXPECT_EQ(events.FileCounts(), (std::vector<uint32_t>{10, 20, 30})) << "the count goes on over the roots";
+    EXPECT_EQ(seen.paths.size(), 28u);
+}
+
+// The files handed to the changes collector as a walk of drive C: gives them, then the comparison.
+void ScanDriveC(ChangesCollector& changes, const std::vector<std::pair<std::string, uint64_t>>& files) {
+    changes.BeginRoot("C:");
+    for (const auto& [path, size] : files) {
+        const size_t cut = path.rfind('\\');
+        changes.File(path.substr(0, cut), ScriptedFiles::Entry(path.substr(cut + 1), size));
+    }
+    changes.CompareWithImage("C:");
+}
+
+TEST(ScanChangesCollector, ADriveRootComparedWithItsImage) {
+    ScriptedFiles files;
+    files.times["C:\\a.txt"] = FileTimes{10, 20, 30};
+    files.times["C:\\Sub\\c.txt"] = FileTimes{11, 21, 31};
+    const ImageServices images{[](const std::string&) { return std::string("C-1A2B3C4D"); },
+                               [](uint64_t time) { return time + 1000; }, "D:\\Vantorix"};
+    std::atomic<bool> cancel{false};
+    EventLog first;
+    ChangesCollector before(files, first, cancel, images);
+    ScanDriveC(before, {{"C:\\a.txt", 1}, {"C:\\Sub\\b.txt", 2}, {"C:\\Sub\\d.txt", 9}});
+    EXPECT_EQ(first.Codes(), (std::vector<int>{kStatusLoadingImage, kStatusSavingImage})) << "no image yet";
+    EXPECT_FALSE(before.ChangesFound());
+    const std::string candidate = files.whole["D:\\Vantorix\\C-1A2B3C4D.tmp"];
+    EXPECT_EQ(UnzipMember(candidate, "C-1A2B3C4D.tmp"),
+              std::optional<std::string>("a.txt\t1\r\nSub\\b.txt\t2\r\nSub\\d.txt\t9\r\n"))
+        << "paths relative to the drive's root";
+    files.whole["D:\\Vantorix\\C-1A2B3C4D.dat"] = candidate;
+
+    EventLog second;
+    ChangesCollector after(files, second, cancel, images);
+    ScanDriveC(after, {{"C:\\a.txt", 5}, {"C:\\Sub\\c.txt", 7}, {"C:\\Sub\\d.txt", 9}});
+    EXPECT_TRUE(after.ChangesFound());
+    const auto& results = after.Results();
+    ASSERT_EQ(PathsOf(results.resized), (std::vector<std::string>{"C:\\a.txt"}));
+    EXPECT_EQ(results.resized[0].SizeDelta, 4);
+    EXPECT_EQ(results.resized[0].LastWriteTime, 1030u) << "times in local time";
+    ASSERT_EQ(PathsOf(results.added), (std::vector<std::string>{"C:\\Sub\\c.txt"}));
+    EXPECT_EQ(results.added[0].CreationTime, 1011u);
+    ASSERT_EQ(PathsOf(results.removed), (std::vector<std::string>{"C:\\Sub\\b.txt"}));
+    EXPECT_EQ(results.removed[0].Size, 2u) << "its size from the image";
+    EXPECT_EQ(second.Codes(), (std::vector<int>{kStatusLoadingImage, kStatusSavingImage, kStatusComparing}));
+}
+
+TEST(ScanDuplicatesCollector, IdentitiesFromOpeningAndDigestsWithoutTheLibrary) {
+    ScriptedFiles files;
+    const std::string body = std::string(1500, 'd');
+    files.contents["C:\\a.bin"] = {1, body};
+    files.contents["C:\\Old\\link.bin"] = {1, body};  // a second name of a.bin
+    files.contents["C:\\Old\\copy.bin"] = {2, body};
+    files.contents["C:\\Old\\other.bin"] = {3, body.substr(0, 1499) + "x"};  // same head and size
+    files.contents["C:\\empty.bin"] = {4, ""};
+    std::vector<std::string> logged;
+    DigestServices digests;
+    // The library knows only some files; the others are hashed by reading them.
+    digests.calcFile = [&](const std::string& path) -> std::optional<Md5Digest> {
+        if (path == "C:\\a.bin") return Md5Of(body);
+        return std::nullopt;
+    };
+    digests.log = [&](const std::string& line) { logged.push_back(line); };
+    EventLog events;
+    std::atomic<bool> cancel{false};
+    DuplicatesCollector duplicates(files, events, cancel, digests);
+    duplicates.File("C:", ScriptedFiles::Entry("a.bin", body.size()));
+    duplicates.File("C:\\Old", ScriptedFiles::Entry("link.bin", body.size()));
+    duplicates.File("C:\\Old", ScriptedFiles::Entry("copy.bin", body.size()));
+    duplicates.File("C:\\Old", ScriptedFiles::Entry("other.bin", body.size()));
+    duplicates.File("C:", ScriptedFiles::Entry("empty.bin", 0));
+    duplicates.File("C:", ScriptedFiles::Entry("gone.bin", 10));
+    duplicates.FindGroups();
+    const auto& results = duplicates.Results();
+    auto paths = PathsOf(results.groups);
+    std::sort(paths.begin(), paths.end());
+    EXPECT_EQ(paths, (std::vector<std::string>{"C:\\Old\\copy.bin", "C:\\a.bin"}));
+    EXPECT_EQ(results.hashCount, 3u) << "a.bin, copy.bin and the look-alike";
+    EXPECT_EQ(results.doubleCount, 2u);
+    EXPECT_EQ(logged.size(), 3u);
+    EXPECT_EQ(events.Codes().front(), kStatusHashing);
+    EXPECT_EQ(events.Codes().back(), kStatusGroupsFinal);
 }
 
 }  // namespace

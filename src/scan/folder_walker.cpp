@@ -1,0 +1,82 @@
+#include "scan/folder_walker.h"
+
+#include <algorithm>
+
+#include "core/case_fold.h"
+
+namespace vx {
+
+std::string JoinPath(const std::string& folder, const std::string& name, char separator) {
+    if (!folder.empty() && folder.back() == separator) return folder + name;
+    return folder + separator + name;
+}
+
+TFound FoundOf(const std::string& folder, const DirEntry& entry, char separator) {
+    TFound found;
+    found.Path = JoinPath(folder, entry.name, separator);
+    found.LastAccessTime = entry.times.lastAccess;
+    found.CreationTime = entry.times.creation;
+    found.LastWriteTime = entry.times.lastWrite;
+    found.Size = entry.size;
+    return found;
+}
+
+FolderWalker::FolderWalker(FileSystem& files, ScanEvents& events, const std::atomic<bool>& cancel,
+                           WalkRules rules)
+    : files_(files),
+      events_(events),
+      cancel_(cancel),
+      rules_(std::move(rules)),
+      separator_(files.Separator()) {}
+
+void FolderWalker::ExpectBytes(uint64_t expectedBytes) {
+    bytesDone_ = 0;
+    lastPercent_ = 0;
+    expectedPer100_ = expectedBytes / 100;
+}
+
+std::string FolderWalker::CurrentFolder() const {
+    std::lock_guard<std::mutex> lock(folderLock_);
+    return currentFolder_;
+}
+
+void FolderWalker::SetCurrentFolder(const std::string& folder) {
+    std::lock_guard<std::mutex> lock(folderLock_);
+    currentFolder_ = folder;
+}
+
+bool FolderWalker::Skipped(const std::string& folder) const {
+    const std::string& skipped = rules_.skippedFolder;
+    if (skipped.empty() || folder.size() < skipped.size()) return false;
+    if (!SameIgnoringCase(std::string_view(folder).substr(0, skipped.size()), skipped)) return false;
+    return folder.size() == skipped.size() || folder[skipped.size()] == separator_;
+}
+
+bool FolderWalker::Enter(const std::string& folder) {
+    SetCurrentFolder(folder);
+    if (Skipped(folder)) return false;
+    // Each physical folder once: a junction loop ends, and a second way into a folder adds nothing.
+    if (const auto identity = files_.Identity(folder)) {
+        if (!walkedFolders_.insert(*identity).second) return false;
+    }
+    return true;
+}
+
+bool FolderWalker::Descends(const DirEntry& entry) const {
+    if (entry.name.empty() || entry.name[0] == '.') return false;
+    return !(entry.system && rules_.excludeSystem);
+}
+
+void FolderWalker::Counted() {
+    if (expectedPer100_ != 0) {
+        const int percent = static_cast<int>(std::min<uint64_t>(bytesDone_ / expectedPer100_, 1000000));
+        if (percent != lastPercent_) {
+            events_.Percent(percent);
+            lastPercent_ = percent;
+        }
+    }
+    ++fileCount_;
+    if (fileCount_ % 10 == 0) events_.Status(fileCount_, kStatusFileCount);
+}
+
+}  // namespace vx
