@@ -581,6 +581,11 @@ TEST_F(ControllerTest, CommandsByMenuItemName) {
         controller.Command(c.item);
         EXPECT_EQ(view.calls, c.expected) << c.item;
     }
+    // The transparency item checked is the one of the opacity of the moment.
+    EXPECT_EQ(controller.Opacity(), 70);
+    EXPECT_EQ(options.Transparency, 70);
+    controller.RefreshMenus();
+    EXPECT_EQ(view.lastMenus.transparencyTag, 3);
     // Closing happens once; the settings were saved with it.
     view.calls.clear();
     controller.Command("miExit");
