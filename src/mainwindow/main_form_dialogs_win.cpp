@@ -1,0 +1,78 @@
+// The dialogs the main window opens; whether one may open is the controller's.
+#include "mainwindow/main_form_win.h"
+
+#include "disks/drive_list.h"
+#include "mainwindow/drive_info_win.h"
+#include "notify/smtp_settings_win.h"
+#include "options/click_through_confirm_win.h"
+
+namespace vx {
+
+ConditionEditorContext TMainForm::EditorContext() {
+    ConditionEditorContext context;
+    context.settings = &controller_.Storage();
+    context.drives = driveList_->Drives();
+    context.displayName = [this](const DriveRecord& drive) {
+        return GetDisplayName(*volumes_, drive.Name, static_cast<int>(drive.kind));
+    };
+    context.format = numberFormat_;
+    context.smtpServerSet = [this] { return !Settings().SMTPSrv.empty(); };
+    context.openSmtpSettings = [this] { OpenSmtpSettings(); };
+    return context;
+}
+
+bool TMainForm::EditNewCondition(TCondition& condition) {
+    return EditCondition(Handle(), condition, EditorContext());
+}
+
+bool TMainForm::ShowOptions(OptionsStart page, ConditionList& conditions) {
+    OptionsDialogContext context;
+    context.options = &Settings();
+    context.settings = &controller_.Storage();
+    context.drives = [this] { return driveList_->Drives(); };
+    context.displayName = [this](const DriveRecord& drive) {
+        return GetDisplayName(*volumes_, drive.Name, static_cast<int>(drive.kind));
+    };
+    context.addFolder = [this](const std::string& path) { controller_.AddFolder(path); };
+    context.applied = [this](const ApplyEffects& effects) { controller_.OptionsApplied(effects); };
+    context.setClickThrough = [this](bool on) { controller_.ShowClickThrough(on); };
+    context.confirmationShown = [this](bool open) {
+        if (square_) square_->SetBlinking(open);
+    };
+    context.unregisterHotKeys = [this] { UnregisterHotKeys(); };
+    context.registerHotKeys = [this] {
+        UnregisterHotKeys();
+        controller_.RegisterHotKeys(false, true);
+    };
+    context.openSmtpSettings = [this] { OpenSmtpSettings(); };
+    context.resetAllOptions = [this] { PostMessageW(Handle(), UM_RESTART, 0, 0); };
+    context.conditionEditor = EditorContext();
+    context.format = numberFormat_;
+    const OptionsPage first =
+        page == OptionsStart::Notifications ? OptionsPage::Notifications : OptionsPage::General;
+    return ShowOptionsDialog(Handle(), first, conditions, context);
+}
+
+void TMainForm::ShowDriveInfo(const std::string& name, const std::optional<DriveRecord>& record) {
+    ShowDriveInformation(Handle(), name, record, Settings().ShowIn);
+}
+
+// The square blinks while the question shows.
+bool TMainForm::AskClickThrough() {
+    return ConfirmClickThrough(controller_.Storage(), Handle(), [this](bool open) {
+        if (square_) square_->SetBlinking(open);
+    });
+}
+
+void TMainForm::OpenSmtpSettings() {
+    Options& options = Settings();
+    SmtpSettings smtp = SmtpSettingsOf(options);
+    if (!EditSmtpSettings(Handle(), smtp)) return;
+    options.SMTPSrv = smtp.server;
+    options.SMTPLogin = smtp.login;
+    options.SMTPPassword = smtp.storedPassword;
+    options.SMTPAuth = smtp.authenticate;
+    options.SMTPAllowUntrusted = smtp.allowUntrusted;
+}
+
+}  // namespace vx
