@@ -1,9 +1,12 @@
 // The Options dialog's pages at two DPIs: every control inside its page, none over another, every
-// caption wide enough for its text; screenshots of each page for people to look at.
+// caption wide enough for its text; screenshots of each page for people to look at. And the table
+// of bound controls against the form: every row's control is there, of the kind the row reads.
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <commctrl.h>
 
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,7 +15,9 @@
 #include "intl/language_state.h"
 #include "intl/language_win.h"
 #include "message_pump_win.h"
+#include "options/options_bindings.h"
 #include "options/options_dialog_win.h"
+#include "options/options_form_win.h"
 #include "screenshot_win.h"
 
 namespace vx {
@@ -123,6 +128,44 @@ TEST(OptionsForm, EveryPageFitsAtTwoDpis) {
         RECT tabs{};
         GetClientRect(form->ControlHandle("pcOptions"), &tabs);
         EXPECT_LE(last.right, tabs.right) << dpi << " DPI";
+    }
+}
+
+TEST(OptionsForm, EveryBoundControlIsInTheFormOfTheKindItsRowReads) {
+    std::map<std::string, ControlSpec> form;
+    for (const auto& control : OptionsFormSpec().controls) form[control.name] = control;
+    const auto kindOf = [&](const char* name) {
+        const auto found = form.find(name);
+        return found == form.end() ? std::optional<ControlKind>() : found->second.kind;
+    };
+    const std::map<BindingKind, ControlKind> expected = {
+        {BindingKind::Check, ControlKind::CheckBox},    {BindingKind::Number, ControlKind::Edit},
+        {BindingKind::ComboIndex, ControlKind::ComboList}, {BindingKind::Colour, ControlKind::Button},
+        {BindingKind::HotKey, ControlKind::HotKey},     {BindingKind::Opacity, ControlKind::TrackBar},
+    };
+    for (const auto& binding : OptionsBindings()) {
+        SCOPED_TRACE(binding.control);
+        EXPECT_EQ(kindOf(binding.control), expected.at(binding.kind));
+        if (binding.kind == BindingKind::Number) {
+            EXPECT_EQ(kindOf(binding.partner), ControlKind::UpDown);
+            // The range the edit shows within is the up-down's own, unless a unit list sets it.
+            if (!binding.rangeBy && form.count(binding.partner)) {
+                EXPECT_EQ(form[binding.partner].minimum, binding.minimum);
+                EXPECT_EQ(form[binding.partner].maximum, binding.maximum);
+            }
+        }
+        if (binding.kind == BindingKind::Colour) {
+            EXPECT_EQ(kindOf(binding.partner), ControlKind::Panel);
+        }
+    }
+    // A check box, edit, hot key or track bar left out of the table would never enable Apply
+    // nor reach the settings.
+    for (const auto& [name, control] : form) {
+        const ControlKind kind = control.kind;
+        if (kind == ControlKind::CheckBox || kind == ControlKind::Edit || kind == ControlKind::HotKey ||
+            kind == ControlKind::TrackBar) {
+            EXPECT_NE(FindOptionsBinding(name), nullptr) << name << " is not bound";
+        }
     }
 }
 
