@@ -15,7 +15,6 @@
 #include "options/options_swatches_win.h"
 #include "options/options_tools_page_win.h"
 #include "platform/win/startup_shortcut_win.h"
-#include "ui/combo_win.h"
 #include "ui/dialogs_win.h"
 #include "ui/help_win.h"
 
