@@ -1,9 +1,14 @@
 // The Options dialog's pages at two DPIs: every control inside its page, none over another, every
-// caption wide enough for its text; screenshots of each page for people to look at.
+// caption wide enough for its text; screenshots of each page for people to look at. The table of
+// bound controls against the form: every row's control is there, of the kind the row reads. And
+// the open dialog: which changes enable Apply, which alter the looks, and what Apply stores.
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <commctrl.h>
 
+#include <functional>
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,7 +17,10 @@
 #include "intl/language_state.h"
 #include "intl/language_win.h"
 #include "message_pump_win.h"
+#include "options/options_bindings.h"
 #include "options/options_dialog_win.h"
+#include "options/options_form_win.h"
+#include "platform/memory/memory_registry.h"
 #include "screenshot_win.h"
 
 namespace vx {
@@ -124,6 +132,175 @@ TEST(OptionsForm, EveryPageFitsAtTwoDpis) {
         GetClientRect(form->ControlHandle("pcOptions"), &tabs);
         EXPECT_LE(last.right, tabs.right) << dpi << " DPI";
     }
+}
+
+TEST(OptionsForm, EveryBoundControlIsInTheFormOfTheKindItsRowReads) {
+    std::map<std::string, ControlSpec> form;
+    for (const auto& control : OptionsFormSpec().controls) form[control.name] = control;
+    const auto kindOf = [&](const char* name) {
+        const auto found = form.find(name);
+        return found == form.end() ? std::optional<ControlKind>() : found->second.kind;
+    };
+    const std::map<BindingKind, ControlKind> expected = {
+        {BindingKind::Check, ControlKind::CheckBox},       {BindingKind::Number, ControlKind::Edit},
+        {BindingKind::ComboIndex, ControlKind::ComboList}, {BindingKind::Colour, ControlKind::Button},
+        {BindingKind::HotKey, ControlKind::HotKey},        {BindingKind::Opacity, ControlKind::TrackBar},
+    };
+    for (const auto& binding : OptionsBindings()) {
+        SCOPED_TRACE(binding.control);
+        EXPECT_EQ(kindOf(binding.control), expected.at(binding.kind));
+        if (binding.kind == BindingKind::Number) {
+            EXPECT_EQ(kindOf(binding.partner), ControlKind::UpDown);
+            // The range the edit shows within is the up-down's own, unless a unit list sets it.
+            if (!binding.rangeBy && form.count(binding.partner)) {
+                EXPECT_EQ(form[binding.partner].minimum, binding.minimum);
+                EXPECT_EQ(form[binding.partner].maximum, binding.maximum);
+            }
+        }
+        if (binding.kind == BindingKind::Colour) {
+            EXPECT_EQ(kindOf(binding.partner), ControlKind::Panel);
+        }
+    }
+    // A check box, edit, hot key or track bar left out of the table would never enable Apply
+    // nor reach the settings.
+    for (const auto& [name, control] : form) {
+        const ControlKind kind = control.kind;
+        if (kind == ControlKind::CheckBox || kind == ControlKind::Edit || kind == ControlKind::HotKey ||
+            kind == ControlKind::TrackBar) {
+            EXPECT_NE(FindOptionsBinding(name), nullptr) << name << " is not bound";
+        }
+    }
+}
+
+// A control of the open dialog by its name: the toolkit numbers controls in table order from 1000.
+HWND DialogItem(HWND dialog, const std::string& name) {
+    const auto& controls = OptionsFormSpec().controls;
+    int id = -1;
+    for (size_t i = 0; i < controls.size(); ++i) {
+        if (controls[i].name == name) id = static_cast<int>(1000 + i);
+    }
+    struct Search {
+        int id;
+        HWND found;
+    } search{id, nullptr};
+    EnumChildWindows(
+        dialog,
+        [](HWND child, LPARAM data) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(data);
+            if (GetDlgCtrlID(child) != s->id) return TRUE;
+            s->found = child;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+// Shows the dialog and runs `script` on it from inside its modal loop; closing it is left to the
+// script, and a script that leaves it open has it closed after.
+bool RunOptionsDialog(const OptionsDialogContext& context, const std::function<void(HWND dialog)>& script) {
+    static const std::function<void(HWND)>* pending = nullptr;
+    pending = &script;
+    const UINT_PTR timer = SetTimer(nullptr, 0, 50, [](HWND, UINT, UINT_PTR id, DWORD) {
+        HWND dialog = FindWindowW(L"TdlgOptions", nullptr);
+        if (!dialog || !IsWindowVisible(dialog) || !pending) return;
+        KillTimer(nullptr, id);
+        const auto* run = pending;
+        pending = nullptr;
+        (*run)(dialog);
+        PostMessageW(dialog, WM_CLOSE, 0, 0);
+    });
+    ConditionList conditions;
+    const bool ok = ShowOptionsDialog(nullptr, OptionsPage::General, conditions, context);
+    KillTimer(nullptr, timer);
+    pending = nullptr;
+    return ok;
+}
+
+TEST(OptionsDialog, ChangesEnableApplyAsEachControlSaysAndApplyStoresThem) {
+    FillDefaultCatalogueIfEmpty();
+    Options options;
+    MemoryRegistry settings;
+    std::vector<ApplyEffects> applied;
+    OptionsDialogContext context;
+    context.options = &options;
+    context.settings = &settings;
+    context.applied = [&](const ApplyEffects& effects) { applied.push_back(effects); };
+
+    const bool ok = RunOptionsDialog(context, [&](HWND dialog) {
+        const auto item = [&](const char* name) { return DialogItem(dialog, name); };
+        const auto notify = [&](const char* name, WORD code) {
+            SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(item(name)), code),
+                         reinterpret_cast<LPARAM>(item(name)));
+        };
+        const auto type = [&](const char* edit, const wchar_t* text) { SetWindowTextW(item(edit), text); };
+        const auto click = [&](const char* box) {
+            SendMessageW(item(box), BM_SETCHECK,
+                         SendMessageW(item(box), BM_GETCHECK, 0, 0) == BST_CHECKED ? 0 : 1, 0);
+            notify(box, BN_CLICKED);
+        };
+        const auto slide = [&](int position) {
+            SendMessageW(item("tbTransparency"), TBM_SETPOS, TRUE, position);
+            SendMessageW(dialog, WM_HSCROLL, MAKEWPARAM(TB_THUMBPOSITION, position),
+                         reinterpret_cast<LPARAM>(item("tbTransparency")));
+        };
+        ASSERT_FALSE(IsWindowEnabled(item("btnApply"))) << "nothing changed at opening";
+
+        struct Step {
+            const char* what;
+            std::function<void()> act;
+            bool enablesApply;
+            bool looks;
+            std::function<bool()> stored;
+        };
+        const Step steps[] = {
+            {"the stored interval typed again", [&] { type("edtUpdate", L"10"); }, false, false, {}},
+            {"another interval", [&] { type("edtUpdate", L"25"); }, true, false,
+             [&] { return options.UpdateInterval == 25; }},
+            {"the track bar where it was", [&] { slide(0); }, false, false, {}},
+            {"the track bar moved", [&] { slide(30); }, true, false,
+             [&] { return options.Transparency == 70; }},
+            {"the sticker's headers", [&] { click("cbHeaders"); }, true, true,
+             [&] { return !options.StickerShowCols; }},
+            {"the sticker's font size unchanged", [&] { type("edtStickerFont", L"9"); }, false, false, {}},
+            {"another sticker font size", [&] { type("edtStickerFont", L"12"); }, true, true,
+             [&] { return options.StickerFontSize == 12; }},
+            {"a plain check box", [&] { click("cbCloseVX"); }, true, false, [&] { return !options.CloseVX; }},
+        };
+        for (const auto& step : steps) {
+            SCOPED_TRACE(step.what);
+            const size_t before = applied.size();
+            step.act();
+            EXPECT_EQ(IsWindowEnabled(item("btnApply")) != FALSE, step.enablesApply);
+            if (!step.enablesApply) continue;
+            notify("btnApply", BN_CLICKED);
+            ASSERT_EQ(applied.size(), before + 1);
+            EXPECT_EQ(applied.back().looksChanged, step.looks);
+            EXPECT_TRUE(step.stored());
+            EXPECT_FALSE(IsWindowEnabled(item("btnApply")));
+        }
+
+        // The warning rows follow their check box; a row's unit sets its limit's range.
+        EXPECT_FALSE(IsWindowEnabled(item("edtMedium")));
+        click("cbUseColors");
+        EXPECT_TRUE(IsWindowEnabled(item("edtMedium")));
+        EXPECT_TRUE(IsWindowEnabled(item("pnlLow")));
+        int low = 0, high = 0;
+        SendMessageW(item("udMedium"), UDM_GETRANGE32, reinterpret_cast<WPARAM>(&low),
+                     reinterpret_cast<LPARAM>(&high));
+        EXPECT_EQ(high, 100) << "Percent";
+        SendMessageW(item("cbMedium"), CB_SETCURSEL, 1, 0);
+        notify("cbMedium", CBN_SELCHANGE);
+        SendMessageW(item("udMedium"), UDM_GETRANGE32, reinterpret_cast<WPARAM>(&low),
+                     reinterpret_cast<LPARAM>(&high));
+        EXPECT_EQ(high, 32767) << "Megabytes";
+        type("edtMedium", L"500");
+        notify("btnOK", BN_CLICKED);
+    });
+    EXPECT_TRUE(ok);
+    EXPECT_TRUE(options.UseColors);
+    EXPECT_EQ(options.BarUnits1, 1);
+    EXPECT_EQ(options.BarLimit1, 500);
+    EXPECT_EQ(options.UpdateInterval, 25) << "kept from the first Apply";
 }
 
 }  // namespace
