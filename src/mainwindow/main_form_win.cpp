@@ -12,6 +12,7 @@
 #include "mainwindow/main_menus.h"
 #include "mainwindow/main_messages.h"
 #include "mainwindow/opacity.h"
+#include "mainwindow/window_placement_win.h"
 #include "notify/condition_editor_win.h"
 #include "notify/smtp_settings_win.h"
 #include "options/click_through_confirm_win.h"
@@ -178,7 +179,10 @@ void TMainForm::FormShow() {
         left = (GetSystemMetrics(SM_CXSCREEN) - width) / 2;
         top = (GetSystemMetrics(SM_CYSCREEN) - height) / 4;
     }
-    SetWindowPos(Handle(), nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    // Partly off the screen, or on a monitor that is gone: moved inside the nearest work area.
+    const RECT placed = KeptOnScreen({left, top, left + width, top + height});
+    SetWindowPos(Handle(), nullptr, placed.left, placed.top, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     if (!firstShowDone_) {
         firstShowDone_ = true;
         PostMessageW(Handle(), UM_SHOW_TIP, 0, 0);

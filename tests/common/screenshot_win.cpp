@@ -51,6 +51,10 @@ void SaveScreenshot(const std::wstring& name) {
     SaveArea(name, {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)});
 }
 
+void SaveAreaScreenshot(const std::wstring& name, int left, int top, int right, int bottom) {
+    SaveArea(name, {left, top, right, bottom});
+}
+
 void SaveWindowScreenshot(const std::wstring& name, void* window) {
     RECT rect{};
     if (!GetWindowRect(static_cast<HWND>(window), &rect)) return;

@@ -9,5 +9,7 @@ namespace vx::e2e {
 void SaveScreenshot(const std::wstring& name);
 // The same for one window and a margin around it.
 void SaveWindowScreenshot(const std::wstring& name, void* window);
+// The same for a part of the screen.
+void SaveAreaScreenshot(const std::wstring& name, int left, int top, int right, int bottom);
 
 }  // namespace vx::e2e

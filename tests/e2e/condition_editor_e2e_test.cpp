@@ -1,4 +1,5 @@
 // "Notifications > Add..." and the notification editor, as a user fills it in.
+#include "control_ids.h"
 #include "core/utf.h"
 #include "drive_fixture.h"
 #include "smtp_fixture.h"
@@ -7,16 +8,14 @@
 namespace vx::e2e {
 namespace {
 
-// The editor's controls, by their place in its table.
-enum EditorItem : int {
-    kWayList = 1001,
-    kParameter = 1003,
-    kComment = 1006,
-    kValue = 1012,
-    kUnit = 1015,
-    kDisk = 1017,
-    kOk = 1018,
-};
+// A control's id in the editor, by its name in the editor's table.
+int EditorItem(const std::string& name) {
+    return ControlIdOf(Dialog::ConditionEditor, name);
+}
+
+int SmtpItem(const std::string& name) {
+    return ControlIdOf(Dialog::SmtpSettings, name);
+}
 
 class ConditionEditorTest : public DrivesTest {
 protected:
@@ -43,9 +42,10 @@ protected:
         return editor;
     }
     static void ChooseWay(HWND editor, int position) {
-        HWND list = GetDlgItem(editor, kWayList);
+        HWND list = GetDlgItem(editor, EditorItem("cbNtfWay"));
         SendMessageW(list, CB_SETCURSEL, static_cast<WPARAM>(position), 0);
-        SendMessageW(editor, WM_COMMAND, MAKEWPARAM(kWayList, CBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
+        SendMessageW(editor, WM_COMMAND, MAKEWPARAM(EditorItem("cbNtfWay"), CBN_SELCHANGE),
+                     reinterpret_cast<LPARAM>(list));
     }
     // Texts of another process's controls go by message: SetWindowText and GetWindowText do not.
     static void SetText(HWND control, const std::string& text) {
@@ -76,20 +76,20 @@ TEST_F(ConditionEditorTest, AMessageBoxConditionIsStoredAsTyped) {
     ASSERT_NE(window, nullptr);
     HWND editor = OpenEditor(window);
     ASSERT_NE(editor, nullptr);
-    EXPECT_EQ(Text(editor, kParameter), "Vantorix") << "the message box's caption to begin with";
-    EXPECT_EQ(Text(editor, kValue), "100.00");
+    EXPECT_EQ(Text(editor, EditorItem("edtNtfParam")), "Vantorix") << "the message box's caption to begin with";
+    EXPECT_EQ(Text(editor, EditorItem("edtValue")), "100.00");
     // What is typed for a way stays with it while another way is looked at.
-    Type(editor, kParameter, "Low disk");
+    Type(editor, EditorItem("edtNtfParam"), "Low disk");
     ChooseWay(editor, 2);
-    EXPECT_EQ(Text(editor, kParameter), "Recipient's e-mail address");
+    EXPECT_EQ(Text(editor, EditorItem("edtNtfParam")), "Recipient's e-mail address");
     ChooseWay(editor, 1);
-    EXPECT_EQ(Text(editor, kParameter), "Low disk");
-    Type(editor, kComment, "free some space");
-    Type(editor, kValue, "1,5");
-    SendMessageW(GetDlgItem(editor, kUnit), CB_SETCURSEL, 3, 0);
+    EXPECT_EQ(Text(editor, EditorItem("edtNtfParam")), "Low disk");
+    Type(editor, EditorItem("edtComments"), "free some space");
+    Type(editor, EditorItem("edtValue"), "1,5");
+    SendMessageW(GetDlgItem(editor, EditorItem("cbMeasuring")), CB_SETCURSEL, 3, 0);
     // No removable drive is offered: the first disk is C:.
-    EXPECT_EQ(SendMessageW(GetDlgItem(editor, kDisk), CB_GETCURSEL, 0, 0), 0);
-    PressOk(editor, kOk);
+    EXPECT_EQ(SendMessageW(GetDlgItem(editor, EditorItem("cbDisk")), CB_GETCURSEL, 0, 0), 0);
+    PressOk(editor, EditorItem("btnOK"));
     ASSERT_TRUE(WaitUntil([&] { return !IsWindow(editor); }, 5000));
     ASSERT_TRUE(Close(window, monitor));
     EXPECT_EQ(ReadString(settings, kSettingsKey, "NtfConditions"), "1|Low disk|0|0|C:|1610612736|1|3|free some space|");
@@ -103,8 +103,8 @@ TEST_F(ConditionEditorTest, AnEmailConditionAsksForTheServerAndRefusesANonAddres
     HWND editor = OpenEditor(window);
     ASSERT_NE(editor, nullptr);
     ChooseWay(editor, 2);
-    Type(editor, kParameter, "ops.example.com");
-    PressOk(editor, kOk);
+    Type(editor, EditorItem("edtNtfParam"), "ops.example.com");
+    PressOk(editor, EditorItem("btnOK"));
     // No SMTP server yet: the advice, then the settings dialog.
     HWND advice = WaitForBox(monitor.Id());
     ASSERT_NE(advice, nullptr);
@@ -112,8 +112,8 @@ TEST_F(ConditionEditorTest, AnEmailConditionAsksForTheServerAndRefusesANonAddres
     ClickDialogButton(advice, IDOK);
     HWND smtp = nullptr;
     ASSERT_TRUE(WaitUntil([&] { return (smtp = FindWindowW(L"TdlgAdvanced", nullptr)) && IsWindowVisible(smtp); }, 5000));
-    SetText(GetDlgItem(smtp, 1003), "mail.example.com:587");  // cbSMTP
-    PressOk(smtp, 1012);
+    SetText(GetDlgItem(smtp, SmtpItem("cbSMTP")), "mail.example.com:587");
+    PressOk(smtp, SmtpItem("btnOK"));
     ASSERT_TRUE(WaitUntil([&] { return !IsWindow(smtp) || !IsWindowVisible(smtp); }, 5000));
     // Then the address without "@" is refused and the editor stays.
     HWND refusal = WaitForBox(monitor.Id());
@@ -122,8 +122,8 @@ TEST_F(ConditionEditorTest, AnEmailConditionAsksForTheServerAndRefusesANonAddres
     ClickDialogButton(refusal, IDOK);
     ASSERT_TRUE(WaitUntil([&] { return VisibleMessageBoxes(monitor.Id()).empty(); }, 3000));
     EXPECT_TRUE(IsWindowVisible(editor));
-    Type(editor, kParameter, "ops@example.com;me@example.org");
-    PressOk(editor, kOk);
+    Type(editor, EditorItem("edtNtfParam"), "ops@example.com;me@example.org");
+    PressOk(editor, EditorItem("btnOK"));
     ASSERT_TRUE(WaitUntil([&] { return !IsWindow(editor); }, 5000))
         << (VisibleMessageBoxes(monitor.Id()).empty() ? std::string("no box")
                                                        : Narrow(MessageBoxText(VisibleMessageBoxes(monitor.Id())[0])));
@@ -150,14 +150,14 @@ TEST_F(ConditionEditorTest, TheSettingsDialogOffersTheAccountsServersAndSendsATe
     HWND editor = OpenEditor(window);
     ASSERT_NE(editor, nullptr);
     ChooseWay(editor, 2);
-    Type(editor, kParameter, "ops@example.com");
-    PressOk(editor, kOk);
+    Type(editor, EditorItem("edtNtfParam"), "ops@example.com");
+    PressOk(editor, EditorItem("btnOK"));
     HWND advice = WaitForBox(monitor.Id());
     ASSERT_NE(advice, nullptr);
     ClickDialogButton(advice, IDOK);
     HWND smtp = nullptr;
     ASSERT_TRUE(WaitUntil([&] { return (smtp = FindWindowW(L"TdlgAdvanced", nullptr)) && IsWindowVisible(smtp); }, 5000));
-    HWND servers = GetDlgItem(smtp, 1003);
+    HWND servers = GetDlgItem(smtp, SmtpItem("cbSMTP"));
     ASSERT_EQ(SendMessageW(servers, CB_GETCOUNT, 0, 0), 2);
     wchar_t first[128] = {};
     SendMessageW(servers, CB_GETLBTEXT, 0, reinterpret_cast<LPARAM>(first));
@@ -167,12 +167,13 @@ TEST_F(ConditionEditorTest, TheSettingsDialogOffersTheAccountsServersAndSendsATe
     EXPECT_EQ(std::wstring(second), L"smtp.accounts.example:2525");
 
     SetText(servers, "localhost:" + std::to_string(Port(0)));
-    PressOk(smtp, 1011);  // btnTest
+    PressOk(smtp, SmtpItem("btnTest"));
     HWND question = nullptr;
     ASSERT_TRUE(WaitUntil([&] { return (question = FindWindowW(L"TInputQuery", nullptr)) && IsWindowVisible(question); }, 5000));
     EXPECT_EQ(WindowText(question), L"Test email notification");
-    SetText(GetDlgItem(question, 1001), "tester@example.com");
-    PressOk(question, 1002);
+    // The question's one edit and its OK button, found by kind and caption.
+    SetText(FindWindowExW(question, nullptr, L"EDIT", nullptr), "tester@example.com");
+    PressOk(question, GetDlgCtrlID(FindWindowExW(question, nullptr, L"BUTTON", L"OK")));
     const std::string mail = FirstMail();
     EXPECT_NE(mail.find("X-Envelope-To: tester@example.com\r\n"), std::string::npos) << mail;
     EXPECT_NE(mail.find("\r\n\r\nMessage to test SMTP server settings.\r\n"), std::string::npos) << mail;
@@ -181,7 +182,7 @@ TEST_F(ConditionEditorTest, TheSettingsDialogOffersTheAccountsServersAndSendsATe
     EXPECT_EQ(Narrow(MessageBoxText(sent)), "Test message sent successfuly. Please check the mail box.");
     ClickDialogButton(sent, IDOK);
     ASSERT_TRUE(WaitUntil([&] { return VisibleMessageBoxes(monitor.Id()).empty(); }, 3000));
-    PressOk(smtp, 1013);  // btnCancel
+    PressOk(smtp, SmtpItem("btnCancel"));
     ASSERT_TRUE(WaitUntil([&] { return !IsWindow(editor); }, 5000));
     ASSERT_TRUE(Close(window, monitor));
     EXPECT_EQ(ReadString(settings, kSettingsKey, "SMTPSrv"), "") << "Cancel keeps the settings";

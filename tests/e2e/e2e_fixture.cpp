@@ -1,11 +1,18 @@
 // The checks shared by the tests that start from an empty settings key.
+#include <algorithm>
 #include <cstring>
 
 #include "e2e_fixture.h"
 
 namespace vx::e2e {
 
-void MonitorTest::ExpectEveryValueAtItsDefault() {
+LONG MonitorTest::FirstStartLeft(const RECT& window) {
+    RECT work{};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    return std::min<LONG>(GetSystemMetrics(SM_CXSCREEN) - 370, work.right - (window.right - window.left));
+}
+
+void MonitorTest::ExpectEveryValueAtItsDefault(const RECT& shown) {
     // 73 values of the settings, "visible" and "Visible" being one, and "OnceStarted".
     const auto names = settings.ValueNames(kSettingsKey);
     EXPECT_EQ(names.size(), 74u);
@@ -22,7 +29,9 @@ void MonitorTest::ExpectEveryValueAtItsDefault() {
     std::memcpy(&day, date.data(), 8);
     EXPECT_EQ(day, -1.0);
     EXPECT_EQ(ReadInteger(settings, kSettingsKey, "Visible"), 1);
-    EXPECT_EQ(ReadInteger(settings, kSettingsKey, "Left"), GetSystemMetrics(SM_CXSCREEN) - 370);
+    EXPECT_EQ(shown.left, FirstStartLeft(shown));
+    EXPECT_EQ(shown.top, 0);
+    EXPECT_EQ(ReadInteger(settings, kSettingsKey, "Left"), shown.left);
     EXPECT_EQ(ReadInteger(settings, kSettingsKey, "Top"), 0);
     EXPECT_EQ(ReadInteger(settings, kSettingsKey, "LoadAtStartup"), 0);
     EXPECT_EQ(ReadInteger(settings, kSettingsKey, "OnceStarted"), 1);

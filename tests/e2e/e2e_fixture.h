@@ -31,8 +31,11 @@ protected:
         PostMessageW(window, WM_CLOSE, 0, 0);
         return process.WaitForExit(15000);
     }
-    // What a close writes after a start with no settings at all.
-    void ExpectEveryValueAtItsDefault();
+    // The first start's left edge for a window of this size: 370 pixels left of the screen's right
+    // edge, or as far left as a wider window needs to show whole.
+    static LONG FirstStartLeft(const RECT& window);
+    // What a close writes after a start with no settings at all, whose window was `shown` there.
+    void ExpectEveryValueAtItsDefault(const RECT& shown);
     WinRegistry settings{Hive::CurrentUser};
 };
 

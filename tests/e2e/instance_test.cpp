@@ -15,7 +15,7 @@ TEST_F(InstanceTest, FirstStartShowsTheWindowAtTheDefaultPlace) {
     RECT rect;
     ASSERT_TRUE(WaitUntil([&] {
         GetWindowRect(window, &rect);
-        return rect.left == GetSystemMetrics(SM_CXSCREEN) - 370 && rect.top == 0;
+        return rect.left == FirstStartLeft(rect) && rect.top == 0;
     })) << rect.left
         << "," << rect.top;
     SaveScreenshot(L"main-window");
@@ -84,10 +84,12 @@ TEST_F(InstanceTest, ResetWithYesDeletesEverySettingAndStartsFresh) {
     // Only what the new start writes itself is there.
     EXPECT_EQ(settings.ValueNames(kSettingsKey), std::vector<std::string>{"OnceStarted"});
     EXPECT_TRUE(settings.SubKeyNames(kSettingsKey).empty());
+    RECT shown{};
+    GetWindowRect(fresh, &shown);
     ASSERT_TRUE(Close(fresh, reset));
     EXPECT_EQ(ReadInteger(settings, kSettingsKey, "ShowIn"), 3);
     EXPECT_FALSE(ValueExists(settings, kSettingsKey, "Custom"));
-    ExpectEveryValueAtItsDefault();
+    ExpectEveryValueAtItsDefault(shown);
 }
 
 TEST_F(InstanceTest, ResetWithNoStillClosesTheRunningMonitor) {

@@ -4,9 +4,9 @@
 #include <map>
 #include <shlobj.h>
 
+#include "control_ids.h"
 #include "core/utf.h"
 #include "drive_fixture.h"
-#include "options/options_form_win.h"
 #include "platform/win/files_win.h"
 #include "platform/win/paths_win.h"
 #include "platform/win/startup_shortcut_win.h"
@@ -15,28 +15,9 @@
 namespace vx::e2e {
 namespace {
 
-// A control of the dialog by its name in the dialog's table: the toolkit numbers controls in
-// table order from 1000. Controls on pages are grandchildren, so the search goes down the tree.
+// A control of the dialog by its name in the dialog's table.
 HWND Item(HWND dialog, const std::string& name) {
-    const auto& controls = OptionsFormSpec().controls;
-    int id = -1;
-    for (size_t i = 0; i < controls.size(); ++i) {
-        if (controls[i].name == name) id = static_cast<int>(1000 + i);
-    }
-    struct Search {
-        int id;
-        HWND found;
-    } search{id, nullptr};
-    EnumChildWindows(
-        dialog,
-        [](HWND child, LPARAM data) -> BOOL {
-            auto* s = reinterpret_cast<Search*>(data);
-            if (GetDlgCtrlID(child) != s->id) return TRUE;
-            s->found = child;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.found;
+    return ControlIn(dialog, Dialog::Options, name);
 }
 
 std::wstring TextOf(HWND control) {
@@ -459,19 +440,11 @@ TEST_F(OptionsTest, TheEditMarkOpensTheEditorAndTheChangeIsStoredAfterOk) {
     ASSERT_TRUE(WaitUntil([&] { return (editor = FindWindowW(L"TdlgCondition", nullptr)) && IsWindowVisible(editor); },
                           5000));
     EXPECT_TRUE(IsWindowEnabled(Item(dialog, "btnNtfEdit"))) << "the row is selected";
-    // The value field and OK of the editor, by their place in its table.
-    HWND value = nullptr;
-    EnumChildWindows(
-        editor,
-        [](HWND child, LPARAM found) -> BOOL {
-            if (GetDlgCtrlID(child) != 1012) return TRUE;
-            *reinterpret_cast<HWND*>(found) = child;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&value));
+    // The value field and OK of the editor, by their names in its table.
+    HWND value = ControlIn(editor, Dialog::ConditionEditor, "edtValue");
     ASSERT_NE(value, nullptr);
     SendMessageW(value, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"200"));
-    Click(Middle(GetDlgItem(editor, 1018)));
+    Click(Middle(ControlIn(editor, Dialog::ConditionEditor, "btnOK")));
     ASSERT_TRUE(WaitUntil([&] { return !IsWindow(editor) || !IsWindowVisible(editor); }, 5000));
     EXPECT_TRUE(WaitUntil([&] { return conditions.Text(0, 0).find(L"0.20 Gb") != std::wstring::npos; }, 3000))
         << Narrow(conditions.Text(0, 0));

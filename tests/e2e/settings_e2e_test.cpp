@@ -10,9 +10,11 @@ TEST_F(SettingsTest, CloseWritesEveryValueWithItsType) {
     Process monitor;
     HWND window = Start(monitor);
     ASSERT_NE(window, nullptr);
+    RECT shown{};
+    GetWindowRect(window, &shown);
     ASSERT_TRUE(Close(window, monitor));
 
-    ExpectEveryValueAtItsDefault();
+    ExpectEveryValueAtItsDefault(shown);
 }
 
 TEST_F(SettingsTest, StoredValuesComeBackAfterARun) {
@@ -130,7 +132,7 @@ TEST_F(SettingsTest, GarbageSettingsStartWithoutACrash) {
     ASSERT_NE(window, nullptr);
     RECT rect;
     GetWindowRect(window, &rect);
-    EXPECT_EQ(rect.left, GetSystemMetrics(SM_CXSCREEN) - 370);  // wrong-typed position: default place
+    EXPECT_EQ(rect.left, FirstStartLeft(rect));  // wrong-typed position: default place
     ASSERT_TRUE(Close(window, monitor));
     EXPECT_EQ(monitor.ExitCode(), 0u);
 

@@ -25,6 +25,13 @@ COLORREF ScreenPixel(POINT at) {
     return colour;
 }
 
+// The window of the thread that holds the mouse capture, as that thread's input state shows it.
+HWND CaptureOf(HWND window) {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof(info);
+    return GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info) ? info.hwndCapture : nullptr;
+}
+
 class StickerTest : public DrivesTest {
 protected:
     void SetUp() override {
@@ -149,8 +156,15 @@ TEST_F(StickerTest, APercentClickSwitchesTheShareOnlyWhereTheSpotIs) {
         const int lines = c.header ? 3 : 2;
         const int lineHeight = (rect.bottom - rect.top - (c.header ? 7 : 5)) / lines;
         const int y = c.line < 0 ? 3 : (c.header ? lineHeight + 4 : 2) + c.line * lineHeight + lineHeight / 2;
-        Click({rect.right - 12, rect.top + y});
-        Sleep(500);
+        // The sticker takes the mouse at the press (a drag may begin) and lets it go at the release,
+        // where it handles the click: both are seen, so a click that switched nothing did arrive.
+        PressLeftButton({rect.right - 12, rect.top + y});
+        ASSERT_TRUE(WaitUntil([&] { return CaptureOf(sticker) == sticker; }, 3000))
+            << "the press did not arrive";
+        ReleaseLeftButton();
+        ASSERT_TRUE(WaitUntil([&] { return CaptureOf(sticker) == nullptr; }, 3000))
+            << "the release did not arrive";
+        EXPECT_EQ(WindowRect(sticker).left, rect.left) << "a click is no drag";
         ASSERT_TRUE(Close(sticker, monitor));
         EXPECT_EQ(ReadInteger(settings, kSettingsKey, "ShowUsedPercents"), c.switches ? 0 : 1);
     }

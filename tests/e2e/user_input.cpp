@@ -55,6 +55,16 @@ void Click(POINT screen, bool right) {
     SendMouse(right ? MOUSEEVENTF_RIGHTUP : MOUSEEVENTF_LEFTUP);
 }
 
+void PressLeftButton(POINT screen) {
+    MoveTo(screen);
+    Settle(screen);
+    SendMouse(MOUSEEVENTF_LEFTDOWN);
+}
+
+void ReleaseLeftButton() {
+    SendMouse(MOUSEEVENTF_LEFTUP);
+}
+
 void ClickWith(POINT screen, WORD modifier) {
     MoveTo(screen);
     SendKey(modifier, false);

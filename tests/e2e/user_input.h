@@ -12,6 +12,9 @@ void Click(POINT screen, bool right = false);
 void DoubleClick(POINT screen);
 // A left click with a modifier key held down (VK_CONTROL, VK_SHIFT).
 void ClickWith(POINT screen, WORD modifier);
+// The two halves of a left click at a point, for a test that watches what each one does.
+void PressLeftButton(POINT screen);
+void ReleaseLeftButton();
 // Presses the left button at `from`, moves in steps to `to` and releases it there.
 void Drag(POINT from, POINT to);
 // Presses and releases a key, with modifier keys held down around it.

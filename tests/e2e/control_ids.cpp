@@ -1,0 +1,67 @@
+#include "control_ids.h"
+
+#include <map>
+#include <memory>
+
+#include "notify/condition_editor_win.h"
+#include "notify/smtp_settings_win.h"
+#include "options/options_dialog_win.h"
+
+namespace vx::e2e {
+
+namespace {
+
+std::unique_ptr<Form> Build(Dialog form) {
+    switch (form) {
+        case Dialog::Options:
+            return CreateOptionsForm(nullptr);
+        case Dialog::ConditionEditor:
+            return CreateConditionEditorForm(nullptr);
+        case Dialog::SmtpSettings:
+            return CreateSmtpSettingsForm(nullptr);
+    }
+    return nullptr;
+}
+
+// Every control's id by name, from one building of the dialog. The window goes at once: a hidden
+// window of the program's class in this process would be found by the tests' window searches.
+std::map<std::string, int> IdsOf(Dialog form) {
+    std::map<std::string, int> ids;
+    const auto built = Build(form);
+    if (!built) return ids;
+    for (const Component* component : built->OwnedComponents()) {
+        if (HWND control = built->ControlHandle(component->Name()))
+            ids[component->Name()] = GetDlgCtrlID(control);
+    }
+    return ids;
+}
+
+}  // namespace
+
+int ControlIdOf(Dialog form, const std::string& name) {
+    static std::map<Dialog, std::map<std::string, int>> known;
+    auto dialog = known.find(form);
+    if (dialog == known.end()) dialog = known.emplace(form, IdsOf(form)).first;
+    const auto id = dialog->second.find(name);
+    return id == dialog->second.end() ? 0 : id->second;
+}
+
+HWND ControlIn(HWND dialog, Dialog form, const std::string& name) {
+    struct Search {
+        int id;
+        HWND found;
+    } search{ControlIdOf(form, name), nullptr};
+    if (search.id == 0) return nullptr;
+    EnumChildWindows(
+        dialog,
+        [](HWND child, LPARAM data) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(data);
+            if (GetDlgCtrlID(child) != s->id) return TRUE;
+            s->found = child;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+}  // namespace vx::e2e
