@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 
+#include "child_window_win.h"
 #include "notify/condition_editor_win.h"
 #include "notify/smtp_settings_win.h"
 #include "options/options_dialog_win.h"
@@ -47,21 +48,8 @@ int ControlIdOf(Dialog form, const std::string& name) {
 }
 
 HWND ControlIn(HWND dialog, Dialog form, const std::string& name) {
-    struct Search {
-        int id;
-        HWND found;
-    } search{ControlIdOf(form, name), nullptr};
-    if (search.id == 0) return nullptr;
-    EnumChildWindows(
-        dialog,
-        [](HWND child, LPARAM data) -> BOOL {
-            auto* s = reinterpret_cast<Search*>(data);
-            if (GetDlgCtrlID(child) != s->id) return TRUE;
-            s->found = child;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.found;
+    const int id = ControlIdOf(form, name);
+    return id == 0 ? nullptr : DescendantWithId(dialog, id);
 }
 
 }  // namespace vx::e2e

@@ -16,6 +16,7 @@
 #include "intl/catalogue.h"
 #include "intl/language_state.h"
 #include "intl/language_win.h"
+#include "child_window_win.h"
 #include "message_pump_win.h"
 #include "options/options_bindings.h"
 #include "options/options_dialog_win.h"
@@ -179,20 +180,7 @@ HWND DialogItem(HWND dialog, const std::string& name) {
     for (size_t i = 0; i < controls.size(); ++i) {
         if (controls[i].name == name) id = static_cast<int>(1000 + i);
     }
-    struct Search {
-        int id;
-        HWND found;
-    } search{id, nullptr};
-    EnumChildWindows(
-        dialog,
-        [](HWND child, LPARAM data) -> BOOL {
-            auto* s = reinterpret_cast<Search*>(data);
-            if (GetDlgCtrlID(child) != s->id) return TRUE;
-            s->found = child;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.found;
+    return DescendantWithId(dialog, id);
 }
 
 // Shows the dialog and runs `script` on it from inside its modal loop; closing it is left to the
