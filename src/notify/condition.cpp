@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/text.h"
+#include "core/lower_case.h"
 #include "intl/catalogue.h"
 
 namespace vx {
@@ -35,7 +35,8 @@ std::string SizeWithUnit(int64_t bytes, int showIn, const NumberFormat& format) 
 }
 
 std::string QuantityName(const TCondition& c) { return CatalogueText(kEntryFreeSpace + c.CndParam); }
-std::string RelationName(const TCondition& c) { return AsciiLower(CatalogueText(kEntryLessThan + c.CndRelation)); }
+// The relation is written small inside the sentence, whatever the language file's script.
+std::string RelationName(const TCondition& c) { return LowerCaseText(CatalogueText(kEntryLessThan + c.CndRelation)); }
 
 }  // namespace
 

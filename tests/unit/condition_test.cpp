@@ -1,6 +1,7 @@
 // The stored form of notification conditions, old and new, and the sentences about them.
 #include <gtest/gtest.h>
 
+#include "intl/catalogue.h"
 #include "notify/condition.h"
 
 namespace vx {
@@ -139,6 +140,37 @@ TEST(ConditionTexts, CaptionAndSentenceInTheDisplayUnit) {
     c.Threshold = 5368709120;
     c.Disk = "D:\\100%3 sure";
     EXPECT_EQ(ConditionCaption(c, 2, format), "When 'Used space' on disk D:\\100%3 sure is more than 5,120.00 Mb");
+}
+
+// A language file writes the relations in capitals; the sentences show them small, whatever the script.
+TEST(ConditionTexts, TheRelationIsLowerCasedInEveryScript) {
+    FillDefaultCatalogueIfEmpty();
+    const CatalogueEntries english = *CurrentCatalogue();
+    const struct {
+        const char* less;
+        const char* more;
+        const char* shownLess;
+        const char* shownMore;
+    } languages[] = {
+        {"МЕНЬШЕ, ЧЕМ", "БОЛЬШЕ, ЧЕМ", "меньше, чем", "больше, чем"},
+        {"ΛΙΓΟΤΕΡΟ ΑΠΟ", "ΠΕΡΙΣΣΟΤΕΡΟ ΑΠΟ", "λιγοτερο απο", "περισσοτερο απο"},
+        {"MÉNĚ NEŽ", "VÍCE NEŽ", "méně než", "více než"},
+        {"DAHA AZ İSE", "DAHA ÇOK İSE", "daha az ise", "daha çok ise"},
+    };
+    TCondition c;
+    const NumberFormat format;
+    for (const auto& language : languages) {
+        CatalogueEntries entries = english;
+        entries[kEntryLessThan] = language.less;
+        entries[kEntryLessThan + 1] = language.more;
+        PublishCatalogue(entries);
+        c.CndRelation = 0;
+        EXPECT_EQ(ConditionCaption(c, 3, format), std::string("When 'Free space' on disk C: is ") + language.shownLess + " 0.10 Gb");
+        c.CndRelation = 1;
+        EXPECT_EQ(ConditionMessage(c, 53687091, 3, format),
+                  std::string("'Free space' on disk C: is 0.05 Gb which is ") + language.shownMore + " 0.10 Gb");
+    }
+    PublishCatalogue({});
 }
 
 TEST(ConditionTexts, AssignKeepsTheRunningNotification) {
