@@ -6,6 +6,7 @@
 
 #include "core/text.h"
 #include "intl/catalogue.h"
+#include "notify/mail_message.h"
 
 namespace vx {
 
@@ -116,7 +117,9 @@ bool PositionTakesComment(int position) { return position >= 1 && position <= 4;
 std::string CloseCheck(int position, const std::string& param) {
     int placeholder = 0;
     if (position == 0 && param == CatalogueText(kEntryParamWaveFile)) placeholder = kEntryParamWaveFile;
-    if (position == 2 && !param.empty() && param.find('@') == std::string::npos) placeholder = kEntryParamEmailAddress;
+    // A list the mail could not go to is refused here rather than by an error box at every firing.
+    if (position == 2 && !param.empty() && (param.find('@') == std::string::npos || !ParseRecipients(param)))
+        placeholder = kEntryParamEmailAddress;
     if (position == 3 && param == CatalogueText(kEntryParamNetworkName)) placeholder = kEntryParamNetworkName;
     if (position == 5 && param == CatalogueText(kEntryParamFileToOpen)) placeholder = kEntryParamFileToOpen;
     return placeholder ? CatalogueText(kEntryPleaseEnterCorrect) + " " + CatalogueText(placeholder) : std::string();

@@ -47,6 +47,12 @@ std::optional<std::vector<std::string>> ParseRecipients(std::string_view text) {
     for (;;) {
         const size_t comma = text.find(',', start);
         std::string address = Trim(text.substr(start, comma == std::string_view::npos ? text.npos : comma - start));
+        if (address.empty()) {
+            // An empty item, from a separator at the end or a doubled one, names nobody.
+            if (comma == std::string_view::npos) break;
+            start = comma + 1;
+            continue;
+        }
         // "Name <address>" gives its address.
         const size_t open = address.find('<');
         if (open != std::string::npos && address.back() == '>') address = Trim(address.substr(open + 1, address.size() - open - 2));
@@ -58,6 +64,7 @@ std::optional<std::vector<std::string>> ParseRecipients(std::string_view text) {
         if (comma == std::string_view::npos) break;
         start = comma + 1;
     }
+    if (addresses.empty()) return std::nullopt;
     return addresses;
 }
 

@@ -17,9 +17,10 @@ struct MailMessage {
     std::string messageId;  // "<...@...>"
 };
 
-// The addresses of a recipient text, separated by "," ("Name <address>" gives its address); none
-// when an address is empty or holds a control character (CR, LF, NUL and the like), which would
-// let the text into the SMTP commands, or an angle bracket.
+// The addresses of a recipient text, separated by "," ("Name <address>" gives its address); empty
+// items (a separator at the end, a doubled one) are skipped. None when no address is left, or when
+// an address holds a control character (CR, LF, NUL and the like), which would let the text into
+// the SMTP commands, or an angle bracket.
 std::optional<std::vector<std::string>> ParseRecipients(std::string_view text);
 
 // The notification mail of Part's rules: subject "Disk space notification", the first recipient

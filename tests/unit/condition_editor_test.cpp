@@ -80,6 +80,12 @@ TEST(ConditionEditor, ChecksBeforeOk) {
     EXPECT_EQ(CloseCheck(2, "ops.example.com"), "Please enter the correct Recipient's e-mail address");
     EXPECT_EQ(CloseCheck(2, ""), "");
     EXPECT_EQ(CloseCheck(2, "ops@example.com"), "");
+    // The editor takes what a mail can go to: empty items are skipped there too, a list with
+    // nothing to send to, or an address the mail would refuse, is refused here.
+    EXPECT_EQ(CloseCheck(2, "a@x.com, b@y.com,"), "");
+    EXPECT_EQ(CloseCheck(2, "a@x.com,,b@y.com"), "");
+    EXPECT_EQ(CloseCheck(2, "a@x.com, <b@y.com"), "Please enter the correct Recipient's e-mail address");
+    EXPECT_EQ(CloseCheck(2, "a@x.com, x <>"), "Please enter the correct Recipient's e-mail address");
     EXPECT_EQ(CloseCheck(3, "Recipient's network name"), "Please enter the correct Recipient's network name");
     EXPECT_EQ(CloseCheck(5, "Name of file to open"), "Please enter the correct Name of file to open");
     EXPECT_EQ(CloseCheck(1, "Vantorix"), "");

@@ -162,7 +162,19 @@ TEST(MailMessageText, DotsAtLineStartsAreDoubledAndTextsEncoded) {
 TEST(MailMessageText, RecipientTexts) {
     EXPECT_EQ(ParseRecipients("a@b.c"), (std::vector<std::string>{"a@b.c"}));
     EXPECT_EQ(ParseRecipients(" a@b.c , Ops <ops@x.y>"), (std::vector<std::string>{"a@b.c", "ops@x.y"}));
-    for (const std::string& bad : {std::string(""), std::string("a@b.c,"), std::string("a@b.c\r\nRCPT TO:<x@y>"),
+    // Empty items, from a separator at the end or a doubled one, are skipped.
+    const struct {
+        const char* text;
+        std::vector<std::string> addresses;
+    } lists[] = {
+        {"a@x.com, b@y.com,", {"a@x.com", "b@y.com"}},
+        {"a@x.com,, b@y.com", {"a@x.com", "b@y.com"}},
+        {" , a@x.com , ,", {"a@x.com"}},
+        {"Ops <ops@x.y>,", {"ops@x.y"}},
+    };
+    for (const auto& list : lists) EXPECT_EQ(ParseRecipients(list.text), list.addresses) << list.text;
+    for (const std::string& bad : {std::string(""), std::string(","), std::string(" , ,"), std::string("x <>"),
+                                  std::string("a@b.c\r\nRCPT TO:<x@y>"),
                                   std::string("a@b\0.c", 6), std::string("a@b.c\n"), std::string("<a@b>x")}) {
         EXPECT_FALSE(ParseRecipients(bad).has_value()) << bad;
     }
