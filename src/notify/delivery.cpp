@@ -14,6 +14,26 @@ std::string SoundPath(const std::string& param, const std::string& windowsFolder
     return path;
 }
 
+namespace {
+
+// The UTF-16 units of a UTF-8 text: one for every character, two for a code point beyond the
+// 16-bit range.
+size_t Utf16Length(const std::string& utf8) {
+    size_t units = 0;
+    for (const char c : utf8) {
+        const auto byte = static_cast<unsigned char>(c);
+        if ((byte & 0xC0) == 0x80) continue;  // inside a sequence
+        units += byte >= 0xF0 && byte <= 0xF4 ? 2 : 1;
+    }
+    return units;
+}
+
+}  // namespace
+
+std::string NetSendRecipient(const std::string& name) {
+    return Utf16Length(name) <= kNetSendNameLimit ? name : std::string();
+}
+
 std::string CommandLineFor(const std::string& param,
                            const std::function<std::optional<std::string>(const std::string& part)>& locate) {
     if (param.empty() || param.front() == '"') return param;

@@ -14,6 +14,12 @@ bool HasFolderPart(const std::string& path);
 // that a Windows folder at a drive root gives "C:\MEDIA\". `windowsFolder` empty: the name alone.
 std::string SoundPath(const std::string& param, const std::string& windowsFolder);
 
+// The recipient of a network message as the system gets it: a name of at most 40 characters
+// (UTF-16 units, as the system counts them) as it is, a longer one as an empty name, which the
+// system refuses.
+inline constexpr size_t kNetSendNameLimit = 40;
+std::string NetSendRecipient(const std::string& name);
+
 // The command line for "Execute application". `locate` gives the full path of a program part:
 // a bare name is looked for on the search path (".exe" when it has no extension), a path must
 // name an existing file; none when it finds nothing. The longest leading part (up to a blank)

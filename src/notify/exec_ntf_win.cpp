@@ -37,8 +37,7 @@ void SendNetworkMessage(const std::string& recipient, const std::string& text) {
     const auto send = reinterpret_cast<SendFunction>(
         reinterpret_cast<void*>(GetProcAddress(library, "NetMessageBufferSend")));
     if (send) {
-        // A name beyond 40 characters is an empty name, which the system refuses.
-        const std::wstring name = recipient.size() <= 40 ? Widen(recipient) : std::wstring();
+        const std::wstring name = Widen(NetSendRecipient(recipient));
         std::wstring buffer = Widen(text);
         send(nullptr, name.c_str(), nullptr, reinterpret_cast<LPBYTE>(buffer.data()),
              static_cast<DWORD>(buffer.size() * 2 + 1));

@@ -1,7 +1,8 @@
-// The sound file's path and the command line of "Execute application".
+// The sound file's path, the network message's recipient and the command line of "Execute application".
 #include <gtest/gtest.h>
 
 #include <map>
+#include <string>
 
 #include "notify/delivery.h"
 
@@ -27,6 +28,26 @@ std::optional<std::string> Locate(const std::string& part) {
     const auto it = known.find(part);
     if (it == known.end()) return std::nullopt;
     return it->second;
+}
+
+// The limit of 40 is in characters as the system counts them, not in bytes of the text.
+TEST(NotificationDelivery, NetworkNamesUpToFortyCharacters) {
+    std::string cyrillic40;
+    for (int i = 0; i < 40; ++i) cyrillic40 += "Ж";  // two bytes each
+    std::string cjk40;
+    for (int i = 0; i < 40; ++i) cjk40 += "端";  // three bytes each
+    std::string astral20;
+    for (int i = 0; i < 20; ++i) astral20 += "𝐀";  // two UTF-16 units each
+    const struct {
+        std::string name;
+        bool kept;
+    } cases[] = {
+        {std::string(40, 'w'), true},  {std::string(41, 'w'), false}, {cyrillic40, true},
+        {cyrillic40 + "Ж", false},     {cjk40, true},                  {cjk40 + "x", false},
+        {astral20, true},              {astral20 + "x", false},        {"", true},
+        {"ops-desk", true},
+    };
+    for (const auto& c : cases) EXPECT_EQ(NetSendRecipient(c.name), c.kept ? c.name : std::string()) << c.name;
 }
 
 TEST(NotificationDelivery, CommandLines) {
