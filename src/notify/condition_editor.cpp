@@ -72,8 +72,12 @@ std::string ThresholdText(int64_t threshold, int measuring, const NumberFormat& 
     return shown;
 }
 
-int64_t ReadThreshold(const std::string& text, int measuring, int upDownPosition) {
+int64_t ReadThreshold(const std::string& text, int measuring, int upDownPosition, const std::string& decimal) {
     std::string number = Trim(text);
+    if (!decimal.empty() && decimal != ".") {
+        for (size_t at = number.find(decimal); at != std::string::npos; at = number.find(decimal, at + 1))
+            number.replace(at, decimal.size(), ".");
+    }
     for (char& c : number) {
         if (c == ',') c = '.';
     }

@@ -43,8 +43,9 @@ void RememberSlots(Registry& settings, const std::array<std::string, kEditorWays
 // The threshold in the unit, two decimals (none for bytes), without digit grouping, so that the
 // text always reads back.
 std::string ThresholdText(int64_t threshold, int measuring, const NumberFormat& format);
-// "." and "," are both the decimal separator; an unreadable text takes the up-down position.
-int64_t ReadThreshold(const std::string& text, int measuring, int upDownPosition);
+// "." and "," and the system's own decimal separator (`decimal`, whatever it is) all separate
+// the decimals; an unreadable text takes the up-down position.
+int64_t ReadThreshold(const std::string& text, int measuring, int upDownPosition, const std::string& decimal);
 
 // The parameter label's catalogue entry by list position.
 int ParameterLabelEntry(int position);

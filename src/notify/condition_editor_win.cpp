@@ -200,7 +200,7 @@ private:
         if (disk >= 0) chosen.Disk = disks_[static_cast<size_t>(disk)];
         chosen.Measuring = static_cast<uint8_t>(std::max(ComboSelection(Item("cbMeasuring")), 0));
         const int upDown = static_cast<int>(SendMessageW(Item("udValue"), UDM_GETPOS32, 0, 0));
-        chosen.Threshold = ReadThreshold(WindowTextOf(Item("edtValue")), chosen.Measuring, upDown);
+        chosen.Threshold = ReadThreshold(WindowTextOf(Item("edtValue")), chosen.Measuring, upDown, context_.format.decimal);
         chosen.Comments = WindowTextOf(Item("edtComments"));
         chosen.Armed = true;
         WayChanged();

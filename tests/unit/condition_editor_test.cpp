@@ -65,13 +65,34 @@ TEST(ConditionEditor, ValueTextsReadBack) {
         {"50000,00", 3, 7, 53687091200000}, {"1.234,5", 2, 9, 9 * 1048576}, {"abc", 1, 12, 12 * 1024},
         {"", 0, 3, 3},                  {"7", 4, 0, 7 * 1099511627776}, {"0.4", 0, 0, 0},
     };
-    for (const auto& c : cases) EXPECT_EQ(ReadThreshold(c.text, c.measuring, c.upDown), c.bytes) << c.text;
+    for (const auto& c : cases) EXPECT_EQ(ReadThreshold(c.text, c.measuring, c.upDown, "."), c.bytes) << c.text;
     for (const int64_t threshold : {int64_t{104857600}, int64_t{1610612736}, int64_t{40000} * 1073741824}) {
         for (int unit = 0; unit <= 4; ++unit) {
-            const int64_t back = ReadThreshold(ThresholdText(threshold, unit, comma), unit, 0);
+            const int64_t back = ReadThreshold(ThresholdText(threshold, unit, comma), unit, 0, comma.decimal);
             EXPECT_NEAR(static_cast<double>(back), static_cast<double>(threshold),
                         static_cast<double>(UnitBytes(unit)) / 100) << threshold << " " << unit;
         }
+    }
+}
+
+// The value is written with the system's decimal separator, whatever it is, and must read back.
+TEST(ConditionEditor, ValueTextsWithTheSystemsOwnDecimalSeparator) {
+    const struct {
+        const char* decimal;
+        const char* shown;  // 1.5 Gb as the editor writes it
+    } separators[] = {{"\xD9\xAB", "1\xD9\xAB" "50"},  // the Arabic decimal separator
+                      {"'", "1'50"},
+                      {"\xC2\xB7", "1\xC2\xB7" "50"},  // a middle dot
+                      {" ", "1 50"},
+                      {"--", "1--50"}};
+    for (const auto& s : separators) {
+        const NumberFormat format{s.decimal, ","};
+        EXPECT_EQ(ThresholdText(1610612736, 3, format), s.shown);
+        EXPECT_EQ(ReadThreshold(s.shown, 3, 7, s.decimal), 1610612736) << s.shown;
+        EXPECT_EQ(ReadThreshold("1.5", 3, 7, s.decimal), 1610612736) << "a dot reads too";
+        EXPECT_EQ(ReadThreshold("1,5", 3, 7, s.decimal), 1610612736) << "a comma reads too";
+        EXPECT_EQ(ReadThreshold(std::string("1") + s.decimal + "5" + s.decimal + "0", 3, 7, s.decimal), 7LL * 1073741824)
+            << "two separators do not read: the up-down position";
     }
 }
 
