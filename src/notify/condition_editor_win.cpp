@@ -202,7 +202,6 @@ private:
         const int upDown = static_cast<int>(SendMessageW(Item("udValue"), UDM_GETPOS32, 0, 0));
         chosen.Threshold = ReadThreshold(WindowTextOf(Item("edtValue")), chosen.Measuring, upDown, context_.format.decimal);
         chosen.Comments = WindowTextOf(Item("edtComments"));
-        chosen.Armed = true;
         WayChanged();
         if (chosen.NtfWay == kWayEmail && context_.smtpServerSet && !context_.smtpServerSet()) {
             const std::wstring advice = Widen(CatalogueText(kEntrySmtpSettingsMissing));
