@@ -17,7 +17,7 @@ ConditionEditorContext TMainForm::EditorContext() {
     };
     context.format = numberFormat_;
     context.smtpServerSet = [this] { return !Settings().SMTPSrv.empty(); };
-    context.openSmtpSettings = [this] { OpenSmtpSettings(); };
+    context.openSmtpSettings = [this](HWND opener) { OpenSmtpSettings(opener); };
     return context;
 }
 
@@ -44,7 +44,7 @@ bool TMainForm::ShowOptions(OptionsStart page, ConditionList& conditions) {
         UnregisterHotKeys();
         controller_.RegisterHotKeys(false, true);
     };
-    context.openSmtpSettings = [this] { OpenSmtpSettings(); };
+    context.openSmtpSettings = [this](HWND opener) { OpenSmtpSettings(opener); };
     context.resetAllOptions = [this] { PostMessageW(Handle(), UM_RESTART, 0, 0); };
     context.conditionEditor = EditorContext();
     context.format = numberFormat_;
@@ -64,10 +64,12 @@ bool TMainForm::AskClickThrough() {
     });
 }
 
-void TMainForm::OpenSmtpSettings() {
+// Modal to the dialog that asked for it: the editor or Options cannot be used, nor its OK pressed
+// again, while the settings are open.
+void TMainForm::OpenSmtpSettings(HWND opener) {
     Options& options = Settings();
     SmtpSettings smtp = SmtpSettingsOf(options);
-    if (!EditSmtpSettings(Handle(), smtp)) return;
+    if (!EditSmtpSettings(opener ? opener : Handle(), smtp)) return;
     options.SMTPSrv = smtp.server;
     options.SMTPLogin = smtp.login;
     options.SMTPPassword = smtp.storedPassword;

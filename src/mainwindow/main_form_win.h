@@ -165,7 +165,7 @@ private:
 
     // main_form_dialogs_win.cpp
     ConditionEditorContext EditorContext();
-    void OpenSmtpSettings();
+    void OpenSmtpSettings(HWND opener);
 
     // main_form_paint_win.cpp
     std::optional<LRESULT> OnEraseBackground(WPARAM, LPARAM);

@@ -206,7 +206,7 @@ private:
         if (chosen.NtfWay == kWayEmail && context_.smtpServerSet && !context_.smtpServerSet()) {
             const std::wstring advice = Widen(CatalogueText(kEntrySmtpSettingsMissing));
             MessageBoxW(form_->Handle(), advice.c_str(), L"Vantorix", MB_ICONINFORMATION | MB_OK);
-            if (context_.openSmtpSettings) context_.openSmtpSettings();
+            if (context_.openSmtpSettings) context_.openSmtpSettings(form_->Handle());
         }
         if (const std::string problem = CloseCheck(position_, chosen.NtfParam); !problem.empty()) {
             Refuse(problem, "edtNtfParam");

@@ -20,7 +20,8 @@ struct ConditionEditorContext {
     std::function<std::string(const DriveRecord&)> displayName;
     NumberFormat format;
     std::function<bool()> smtpServerSet;          // asked at every OK: the settings may just have been made
-    std::function<void()> openSmtpSettings;      // after OK on an e-mail way without a server
+    // After OK on an e-mail way without a server: the settings, modal to `opener` (the editor).
+    std::function<void(HWND opener)> openSmtpSettings;
 };
 
 std::unique_ptr<Form> CreateConditionEditorForm(HWND owner);

@@ -121,7 +121,7 @@ void CarryOutNotification(const NotificationJob& job, HWND mainWindow, UINT even
             break;
         }
         case kWayEmail:
-            SendNtfMail(job.smtp, job.param, job.way, job.text);
+            SendNtfMail(job.smtp, job.param, job.way, job.text, mainWindow);
             break;
         case kWayNetSend:
             if (IsWindows9x()) {

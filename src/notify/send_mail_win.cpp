@@ -66,7 +66,8 @@ SmtpSettings SmtpSettingsOf(const Options& options) {
     return {options.SMTPSrv, options.SMTPLogin, options.SMTPPassword, options.SMTPAuth, options.SMTPAllowUntrusted};
 }
 
-bool SendNtfMail(const SmtpSettings& settings, const std::string& recipients, int way, const std::string& text) {
+bool SendNtfMail(const SmtpSettings& settings, const std::string& recipients, int way, const std::string& text,
+                 HWND owner) {
     if (settings.server.empty()) return false;
     SmtpOutcome outcome;
     try {
@@ -81,7 +82,7 @@ bool SendNtfMail(const SmtpSettings& settings, const std::string& recipients, in
     }
     const std::wstring advice =
         Widen(text + "\r\n\r\n* " + CatalogueText(kEntrySmtpBoxReason) + "\r\n* " + CatalogueText(kEntrySmtpBoxHowTo));
-    MessageBoxW(nullptr, advice.c_str(), L"Vantorix", MB_ICONERROR | MB_OK);
+    MessageBoxW(owner, advice.c_str(), L"Vantorix", MB_ICONERROR | MB_OK);
     return false;
 }
 

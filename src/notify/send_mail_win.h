@@ -1,6 +1,8 @@
 #pragma once
 // The notification mail and the test mail: one SMTP dialogue with the settings of the moment,
 // and the boxes that say why a mail did not go.
+#include <windows.h>
+
 #include <string>
 
 #include "settings/options.h"
@@ -22,8 +24,10 @@ inline constexpr int kImplicitTlsPort = 465;
 inline constexpr unsigned long kSmtpTimeoutMs = 20000;
 
 // An empty server sends nothing and shows nothing. Otherwise a failure shows the reason in a box
-// captioned "Exception", then the text with the advice to check the settings. `recipients` is
-// used for way 2 only.
-bool SendNtfMail(const SmtpSettings& settings, const std::string& recipients, int way, const std::string& text);
+// captioned "Exception" (no owner), then the text with the advice to check the settings, owned by
+// `owner`: the main window for a notification, the settings dialog for the test mail.
+// `recipients` is used for way 2 only.
+bool SendNtfMail(const SmtpSettings& settings, const std::string& recipients, int way, const std::string& text,
+                 HWND owner);
 
 }  // namespace vx

@@ -83,7 +83,7 @@ bool EditSmtpSettings(HWND owner, SmtpSettings& settings) {
         if (name == "btnTest") {
             const auto address = InputQuery(form->Handle(), CatalogueText(kEntryTestMailTitle), CatalogueText(kEntryTestMailPrompt));
             if (!address || address->empty()) return;
-            if (SendNtfMail(current(), *address, kWayEmail, CatalogueText(kEntryTestMailBody))) {
+            if (SendNtfMail(current(), *address, kWayEmail, CatalogueText(kEntryTestMailBody), form->Handle())) {
                 const std::wstring sent = Widen(CatalogueText(kEntryTestMailSent));
                 MessageBoxW(form->Handle(), sent.c_str(), L"Vantorix", MB_OK);
             }

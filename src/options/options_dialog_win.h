@@ -37,7 +37,8 @@ struct OptionsDialogContext {
     std::function<void(bool open)> confirmationShown;
     std::function<void()> unregisterHotKeys;
     std::function<void()> registerHotKeys;  // after Cancel: as they were
-    std::function<void()> openSmtpSettings;
+    // The e-mail settings, modal to `opener` (the Options dialog), which stays disabled meanwhile.
+    std::function<void(HWND opener)> openSmtpSettings;
     std::function<void()> resetAllOptions;  // after the key was deleted
     ConditionEditorContext conditionEditor;
     NumberFormat format;

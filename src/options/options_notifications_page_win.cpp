@@ -44,7 +44,7 @@ bool OptionsNotificationsPage::OnCommand(const std::string& name) {
     } else if (name == kRemove || name == "pmiNtfRemove") {
         Remove();
     } else if (name == "btnAdvanced") {
-        if (host_.context.openSmtpSettings) host_.context.openSmtpSettings();
+        if (host_.context.openSmtpSettings) host_.context.openSmtpSettings(host_.form.Handle());
     } else {
         return false;
     }

@@ -112,6 +112,9 @@ TEST_F(ConditionEditorTest, AnEmailConditionAsksForTheServerAndRefusesANonAddres
     ClickDialogButton(advice, IDOK);
     HWND smtp = nullptr;
     ASSERT_TRUE(WaitUntil([&] { return (smtp = FindWindowW(L"TdlgAdvanced", nullptr)) && IsWindowVisible(smtp); }, 5000));
+    // Modal to the editor: the editor, and so its OK, cannot be used while the settings are open.
+    EXPECT_EQ(GetWindow(smtp, GW_OWNER), editor);
+    EXPECT_FALSE(IsWindowEnabled(editor));
     SetText(GetDlgItem(smtp, SmtpItem("cbSMTP")), "mail.example.com:587");
     PressOk(smtp, SmtpItem("btnOK"));
     ASSERT_TRUE(WaitUntil([&] { return !IsWindow(smtp) || !IsWindowVisible(smtp); }, 5000));
@@ -122,6 +125,7 @@ TEST_F(ConditionEditorTest, AnEmailConditionAsksForTheServerAndRefusesANonAddres
     ClickDialogButton(refusal, IDOK);
     ASSERT_TRUE(WaitUntil([&] { return VisibleMessageBoxes(monitor.Id()).empty(); }, 3000));
     EXPECT_TRUE(IsWindowVisible(editor));
+    EXPECT_TRUE(WaitUntil([&] { return IsWindowEnabled(editor) != FALSE; }, 3000)) << "usable again";
     Type(editor, EditorItem("edtNtfParam"), "ops@example.com;me@example.org");
     PressOk(editor, EditorItem("btnOK"));
     ASSERT_TRUE(WaitUntil([&] { return !IsWindow(editor); }, 5000))

@@ -68,6 +68,7 @@ protected:
         EXPECT_NE(advice, nullptr);
         if (advice) {
             EXPECT_EQ(WindowText(advice), L"Vantorix");
+            EXPECT_EQ(GetWindow(advice, GW_OWNER), WaitForMonitorWindow(monitor.Id())) << "owned by the main window";
             const std::string text = Narrow(MessageBoxText(advice));
             EXPECT_NE(text.find("see the backups\r\n\r\n* This message box appeared because SMTP server settings are not set properly.\r\n* To adjust"),
                       std::string::npos)

@@ -458,6 +458,25 @@ TEST_F(OptionsTest, TheEditMarkOpensTheEditorAndTheChangeIsStoredAfterOk) {
         << ReadString(settings, kSettingsKey, "NtfConditions");
 }
 
+// The e-mail settings are modal to Options: Options cannot be used behind them, and is again after.
+TEST_F(OptionsTest, TheEmailSettingsAreModalToTheDialog) {
+    Process monitor;
+    HWND window = nullptr;
+    HWND dialog = StartAndOpen(monitor, window);
+    ASSERT_NE(dialog, nullptr);
+    ShowPage(dialog, 5);
+    Press(dialog, "btnAdvanced");
+    HWND smtp = nullptr;
+    ASSERT_TRUE(WaitUntil([&] { return (smtp = FindWindowW(L"TdlgAdvanced", nullptr)) && IsWindowVisible(smtp); }, 5000));
+    EXPECT_EQ(GetWindow(smtp, GW_OWNER), dialog);
+    EXPECT_FALSE(IsWindowEnabled(dialog));
+    Click(Middle(ControlIn(smtp, Dialog::SmtpSettings, "btnCancel")));
+    ASSERT_TRUE(WaitUntil([&] { return Gone(smtp); }, 5000));
+    EXPECT_TRUE(IsWindowEnabled(dialog));
+    Press(dialog, "btnCancel");
+    EXPECT_TRUE(WaitUntil([&] { return Gone(dialog); }, 5000));
+}
+
 TEST_F(OptionsTest, CancelAfterANewHotKeyLeavesTheOldHotKeysWorking) {
     Process monitor;
     HWND window = nullptr;
