@@ -305,6 +305,10 @@ TEST_F(ControllerTest, OptionsAppliedAsksTheWindowStepByStepInTheDialogsOrder) {
          true, 0, with({"SetStartupShortcut on"})},
         {"click-through", [](ApplyEffects& e) { e.clickThroughChanged = true; }, true, 0,
          withClickThrough({})},
+        // The unit is part of the value columns' captions.
+        {"unit", [](ApplyEffects& e) { e.showInChanged = true; }, true, 0, with({"ChangeColumns"})},
+        {"unit and stay on top", [](ApplyEffects& e) { e.showInChanged = e.stayOnTopChanged = true; }, true,
+         0, with({"ApplyTopmost", "ChangeColumns"})},
         {"everything",
          [](ApplyEffects& e) {
              e.stayOnTopChanged = e.toolsChanged = e.languageChanged = e.foldersRemoved = true;
