@@ -127,6 +127,7 @@ MenuStates MainController::CurrentMenuStates() const {
     states.hideToTrayShortCut = options_.HideToTrayShortCut;
     states.transparencyTag = TransparencyTagOf(opacity_);
     states.clickThrough = options_.ClickThrough;
+    states.editConditionsEnabled = !options_.Conditions.empty();
     states.classicChecked = options_.ViewMode == static_cast<int32_t>(ViewMode::Classic);
     states.stickerChecked = options_.ViewMode == static_cast<int32_t>(ViewMode::Sticker);
     return states;

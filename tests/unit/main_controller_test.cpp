@@ -461,6 +461,22 @@ TEST_F(ControllerTest, OptionsOkTakesTheDialogsConditionsAndSavesCancelKeepsThem
     }
 }
 
+// Notifications > Edit... is for conditions that exist: the menus follow the editor's and the
+// Options dialog's changes of the list.
+TEST_F(ControllerTest, EditNotificationsIsEnabledWhileAConditionExists) {
+    controller.RefreshMenus();
+    EXPECT_FALSE(view.lastMenus.editConditionsEnabled) << "no condition";
+    view.editor = [](TCondition&) { return true; };
+    controller.AddCondition();
+    EXPECT_TRUE(view.lastMenus.editConditionsEnabled) << "the editor added one";
+    view.options = [](OptionsStart, ConditionList& conditions) {
+        conditions.clear();
+        return true;
+    };
+    controller.OpenOptions(OptionsStart::Notifications);
+    EXPECT_FALSE(view.lastMenus.editConditionsEnabled) << "Options removed the last one";
+}
+
 TEST_F(ControllerTest, TheEditorsConditionJoinsTheListOnlyWithOk) {
     for (const bool ok : {false, true}) {
         options.Conditions.clear();
