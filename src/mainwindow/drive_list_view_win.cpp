@@ -25,6 +25,7 @@ DriveListView::DriveListView(Options& options, std::shared_ptr<Volumes> volumes)
 
 void DriveListView::Attach(HWND window, HWND list) {
     window_ = window;
+    deliverTo_->store(window);
     list_ = list;
     SetWindowLongPtrW(list_, GWL_STYLE,
                       (GetWindowLongPtrW(list_, GWL_STYLE) | LVS_SHAREIMAGELISTS) & ~LVS_NOSORTHEADER);
@@ -111,11 +112,12 @@ void DriveListView::AddDisks() {
         LogLine("Added.");
     }
     if (networkDrive && !remote_) {
-        HWND window = window_;
-        remote_ = std::make_unique<RemoteMeasurer>(volumes_, [window](const RemoteResult& result) {
-            // Synchronous: the figures are taken over before the thread goes on.
-            SendMessageW(window, UM_REMOTE_MEASURED, 0, reinterpret_cast<LPARAM>(&result));
-        });
+        // The thread outlives windows: a change of look makes the window again and keeps it.
+        remote_ =
+            std::make_unique<RemoteMeasurer>(volumes_, [target = deliverTo_](const RemoteResult& result) {
+                // Synchronous: the figures are taken over before the thread goes on.
+                SendMessageW(target->load(), UM_REMOTE_MEASURED, 0, reinterpret_cast<LPARAM>(&result));
+            });
     } else if (!networkDrive && remote_) {
         remote_.reset();
     }

@@ -4,6 +4,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -78,6 +79,9 @@ private:
     NumberFormat format_;
     FrameAllowance frame_;
     HWND window_ = nullptr;
+    // Where the measuring thread delivers: the window of the moment, which a change of look
+    // replaces while the thread goes on. Shared, as the thread may outlive this list.
+    std::shared_ptr<std::atomic<HWND>> deliverTo_ = std::make_shared<std::atomic<HWND>>(nullptr);
     HWND list_ = nullptr;
     std::vector<DriveRecord> drives_;
     std::vector<std::string> labels_;

@@ -127,6 +127,7 @@ MenuStates MainController::CurrentMenuStates() const {
     states.hideToTrayShortCut = options_.HideToTrayShortCut;
     states.transparencyTag = TransparencyTagOf(opacity_);
     states.clickThrough = options_.ClickThrough;
+    states.editConditionsEnabled = !options_.Conditions.empty();
     states.classicChecked = options_.ViewMode == static_cast<int32_t>(ViewMode::Classic);
     states.stickerChecked = options_.ViewMode == static_cast<int32_t>(ViewMode::Sticker);
     return states;
@@ -255,7 +256,9 @@ void MainController::OpenDriveInformation(const std::string& name, const std::op
 // The main window follows what Apply stored, step by step in the dialog's order.
 void MainController::OptionsApplied(const ApplyEffects& effects) {
     if (effects.stayOnTopChanged) view_.ApplyTopmost();
-    // A new unit shows with the row texts redrawn at the end.
+    // The unit is part of the value columns' captions: they are made again. The row texts in the
+    // new unit follow at the end.
+    if (effects.showInChanged) view_.ChangeColumns([] {});
     if (effects.toolsChanged) view_.RebuildToolsMenu();
     if (effects.languageChanged) {
         settings_.WriteString(kSettingsKey, "CurrentLanguage", options_.CurrentLanguage);

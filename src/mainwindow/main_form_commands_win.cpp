@@ -184,7 +184,8 @@ void TMainForm::ShowPopupMenu(LPARAM position) {
         const auto index = DriveUnderCursor();
         currentDrive_ = index ? driveList_->Drives()[*index].Name : std::string();
     }
-    RefreshColumnChecks();
+    // Every state as of now: the window may have been shown or hidden since the last refresh.
+    controller_.RefreshMenus();
     TrackPopupMenu(form_->PopupMenu("pmMain"), TPM_RIGHTBUTTON, at.x, at.y, 0, Handle(), nullptr);
 }
 
@@ -208,6 +209,7 @@ void TMainForm::RefreshMenus(const MenuStates& states) {
                 level->SetChecked(tag == states.transparencyTag);
         }
         if (MenuItem* clickThrough = item("ClickThrough")) clickThrough->SetChecked(states.clickThrough);
+        if (MenuItem* edit = item("NTFEdit")) edit->SetEnabled(states.editConditionsEnabled);
         if (MenuItem* classic = item("ViewClassic")) classic->SetChecked(states.classicChecked);
         if (MenuItem* sticker = item("ViewSticker")) sticker->SetChecked(states.stickerChecked);
         if (MenuItem* help = item("Help")) help->SetEnabled(helpExists);

@@ -163,6 +163,8 @@ void TMainForm::ShowMainWindow() {
     FormShow();
     ::ShowWindow(Handle(), SW_SHOW);
     UpdateWindow(Handle());
+    // Once the window shows: the hide item's caption is that of a shown window.
+    controller_.RefreshMenus();
 }
 
 void TMainForm::FormShow() {
@@ -193,7 +195,6 @@ void TMainForm::FormShow() {
         WriteReferenceLanguageFile();
     }
     if (Settings().ClickThrough) ApplyClickThrough();
-    controller_.RefreshMenus();
     PostMessageW(Handle(), UM_APPLY_TOPMOST, 0, 0);
     LogLine("/FormShow");
 }

@@ -25,6 +25,7 @@ struct MenuStates {
     ShortCut hideToTrayShortCut = kNoShortCut;
     int transparencyTag = 0;  // the checked transparency item
     bool clickThrough = false;
+    bool editConditionsEnabled = false;  // Notifications > Edit...: there is a condition to edit
     bool classicChecked = false;
     bool stickerChecked = false;
 };

@@ -1,6 +1,8 @@
 // The window's behaviours as the user meets them: stay on top, transparency, hide to tray, hot keys.
 #include "drive_fixture.h"
 #include "mainwindow/main_messages.h"
+#include "platform/win/files_win.h"
+#include "platform/win/paths_win.h"
 #include "user_input.h"
 
 namespace vx::e2e {
@@ -148,6 +150,92 @@ TEST_F(BehavioursTest, ATranslucentWindowBrightensUnderTheMouseAndFadesBack) {
     EXPECT_TRUE(WaitUntil([&] { return alpha() == 255; }, 3000)) << alpha();
     SetCursorPos(900, 900);
     EXPECT_TRUE(WaitUntil([&] { return alpha() == 178; }, 3000)) << alpha();
+}
+
+// Notifications > Edit... needs a condition to edit: without one its key does nothing (the menu
+// opened once more reaches Add..., as the window has no modal dialog); with one it opens Options.
+TEST_F(BehavioursTest, EditNotificationsOpensOptionsOnlyWhenAConditionExists) {
+    const auto openedDialog = [](const wchar_t* windowClass) {
+        HWND dialog = nullptr;
+        return WaitUntil(
+            [&] { return (dialog = FindWindowW(windowClass, nullptr)) && IsWindowVisible(dialog); }, 5000);
+    };
+    const auto closeDialogs = [] {
+        for (const wchar_t* name : {L"TdlgCondition", L"TdlgOptions"}) {
+            if (HWND open = FindWindowW(name, nullptr)) PostMessageW(open, WM_CLOSE, 0, 0);
+        }
+        return WaitUntil(
+            [] { return !FindWindowW(L"TdlgCondition", nullptr) && !FindWindowW(L"TdlgOptions", nullptr); },
+            5000);
+    };
+    const auto notifications = [](HWND window, WORD item) {
+        Click(OnScreen(ListViewIn(window), {20, 30}), true);
+        PressKey('N');
+        PressKey(item);
+    };
+
+    Process monitor;
+    HWND window = Start(monitor);
+    ASSERT_NE(window, nullptr);
+    notifications(window, 'E');
+    notifications(window, 'A');
+    EXPECT_TRUE(openedDialog(L"TdlgCondition"));
+    EXPECT_EQ(FindWindowW(L"TdlgOptions", nullptr), nullptr) << "Edit... opened Options without a condition";
+    ASSERT_TRUE(closeDialogs());
+    ASSERT_TRUE(Close(window, monitor));
+
+    settings.WriteString(kSettingsKey, "NtfConditions", "1|Disk C: low|0|0|C:|1|1|2|Keep an eye on it|");
+    window = Start(monitor);
+    ASSERT_NE(window, nullptr);
+    notifications(window, 'E');
+    EXPECT_TRUE(openedDialog(L"TdlgOptions"));
+    ASSERT_TRUE(closeDialogs());
+}
+
+// The hide/show item reads "Hide" whenever the window shows: at start and after a second start
+// brought it back. A language file gives the two captions access keys of their own ("V" for Hide,
+// "W" for Show), so that the key tells from outside which caption the item has.
+class HideItemTest : public BehavioursTest {
+protected:
+    void SetUp() override {
+        BehavioursTest::SetUp();
+        std::string text = ReadWholeFile(ExeDirectoryWithSlash() + L"vx_en.int").value_or("");
+        for (const auto& [from, to] :
+             {std::pair<std::string, std::string>{"\r\nHide Vantorix\r\n", "\r\nHide &Vantorix\r\n"},
+              {"\r\nShow Vantorix\r\n", "\r\nSho&w Vantorix\r\n"},
+              {"Language=English", "Language=Keys test"}}) {
+            const size_t at = text.find(from);
+            ASSERT_NE(at, std::string::npos) << from;
+            text.replace(at, from.size(), to);
+        }
+        ASSERT_TRUE(WriteWholeFile(file, text));
+        settings.WriteString(kSettingsKey, "CurrentLanguage", "vx_keys_test.int");
+    }
+    void TearDown() override {
+        BehavioursTest::TearDown();
+        DeleteFileW(file.c_str());
+    }
+    const std::wstring file = ExeDirectoryWithSlash() + L"vx_keys_test.int";
+};
+
+TEST_F(HideItemTest, TheItemHidesTheWindowThatAStartOrASecondStartShowed) {
+    Process monitor;
+    HWND window = Start(monitor);
+    ASSERT_NE(window, nullptr);
+    // The main menu, as the first show left it.
+    FocusList(window);
+    PressKey('V', {VK_MENU});
+    PressKey('V');
+    ASSERT_TRUE(WaitUntil([&] { return !Visible(window); }, 3000)) << "the item read Show";
+
+    // A second start brings the window back; the pop-up menu, as it opens.
+    Process second = LaunchMonitor();
+    ASSERT_TRUE(WaitUntil([&] { return Visible(window); }, 10000));
+    EXPECT_TRUE(second.WaitForExit(10000));
+    ASSERT_TRUE(BringToFront(window));
+    Click(OnScreen(ListViewIn(window), {20, 30}), true);
+    PressKey('V');
+    EXPECT_TRUE(WaitUntil([&] { return !Visible(window); }, 3000)) << "the item read Show";
 }
 
 }  // namespace

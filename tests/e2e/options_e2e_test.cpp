@@ -252,6 +252,40 @@ TEST_F(OptionsTest, MonitoringAndTrayCellsFollowClicksAndReachTheSettings) {
     EXPECT_TRUE(WaitUntil([&] { return RowOf(rows, L"C:") < 0; }, 3000));
 }
 
+// The unit is part of the value columns' captions: a change of the unit alone makes them again.
+TEST_F(OptionsTest, ANewUnitAloneReachesTheColumnCaptions) {
+    settings.WriteInteger(kSettingsKey, "ShowIn", 2);
+    settings.WriteInteger(kSettingsKey, "ShowTotal", 1);
+    settings.WriteInteger(kSettingsKey, "ShowFree", 1);
+    Process monitor;
+    HWND window = nullptr;
+    HWND dialog = StartAndOpen(monitor, window);
+    ASSERT_NE(dialog, nullptr);
+    RemoteListView list(ListViewIn(window));
+    const auto captions = [&] {
+        std::wstring all;
+        for (int column = 0; column < list.ColumnCount(); ++column) all += list.ColumnCaption(column) + L"|";
+        return all;
+    };
+    ASSERT_NE(captions().find(L"Capacity (Mb)|"), std::wstring::npos) << Narrow(captions());
+
+    ShowPage(dialog, 1);
+    HWND units = Item(dialog, "cbShowIn");
+    ASSERT_EQ(TextOf(units), L"Megabytes");
+    Click(Middle(units));
+    PressKey(VK_DOWN);
+    PressKey(VK_RETURN);
+    ASSERT_TRUE(WaitUntil([&] { return TextOf(units) == L"Gigabytes"; }, 3000));
+    Press(dialog, "btnOK");
+    ASSERT_TRUE(WaitUntil([&] { return Gone(dialog); }, 5000));
+
+    EXPECT_TRUE(WaitUntil([&] { return captions().find(L"Capacity (Gb)|") != std::wstring::npos; }, 3000))
+        << Narrow(captions());
+    EXPECT_NE(captions().find(L"Free (Gb)|"), std::wstring::npos) << Narrow(captions());
+    EXPECT_EQ(captions().find(L"(Mb)"), std::wstring::npos) << Narrow(captions());
+    EXPECT_EQ(ReadInteger(settings, kSettingsKey, "ShowIn"), 3);
+}
+
 TEST_F(OptionsTest, AFolderAddedStaysInTheListWhenTheDialogIsCancelled) {
     Process monitor;
     HWND window = nullptr;

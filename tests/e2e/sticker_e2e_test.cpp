@@ -1,6 +1,8 @@
 // The sticker and pies looks: switching to them and back through the pop-up menu, what they
 // show, and what the mouse does on them. Pictures land in build/screenshots/.
 #include "core/utf.h"
+#include "disks/number_format_win.h"
+#include "disks/sizes.h"
 #include "drive_fixture.h"
 #include "user_input.h"
 
@@ -114,6 +116,41 @@ TEST_F(StickerTest, SwitchedFromTheClassicListAndBackThroughThePopupMenu) {
     const RECT direct = WindowRect(started);
     EXPECT_EQ(direct.bottom - direct.top, switchedHeight);
     EXPECT_EQ(direct.right - direct.left, switchedWidth);
+}
+
+// The network drive's thread outlives the window that a change of look replaces: its figures
+// go on reaching the rows, which the sticker keeps in its hidden list.
+TEST_F(StickerTest, NetworkFiguresGoOnArrivingAfterTheLookChanges) {
+    VX_REQUIRE_SCRIPTED_VOLUMES();
+    settings.WriteString(kSettingsKey, "EnabledDisks", "N:\r\n");
+    settings.WriteString(kSettingsKey, "DisabledDisks", "A:\r\nC:\r\nD:\r\nE:\r\nF:\r\nZ:\r\n");
+    settings.WriteString(kSettingsKey, "FoldersList", "");
+    settings.WriteInteger(kSettingsKey, "UpdateInterval", 1);
+    settings.WriteInteger(kSettingsKey, "ShowIn", 0);
+    for (const char* shown : {"ShowTotal", "ShowFree"}) settings.WriteInteger(kSettingsKey, shown, 1);
+    for (const char* hidden : {"ShowLabels", "ShowOccuped", "ShowAvail", "ShowPercents"})
+        settings.WriteInteger(kSettingsKey, hidden, 0);
+    const auto size = [](int64_t bytes) { return Widen(FormatSize(bytes, 0, UserNumberFormat())); };
+    constexpr int kFree = 2;  // name, Capacity, Free
+
+    Process monitor;
+    HWND classic = Start(monitor);
+    ASSERT_NE(classic, nullptr);
+    {
+        RemoteListView list(ListViewIn(classic));
+        ASSERT_EQ(list.RowCount(), 1);
+        ASSERT_TRUE(WaitUntil([&] { return list.Text(0, kFree) == size(4294967296LL); }, 10000))
+            << Narrow(list.Text(0, kFree));
+    }
+    ShowAs(classic, {20, 30}, 'S');  // on the row, below the header
+    HWND sticker = WaitForLook(monitor, true);
+    ASSERT_NE(sticker, nullptr);
+
+    SetFigures("network", 107374182400LL, 21474836480LL, 21474836480LL);
+    RemoteListView rows(ListViewIn(sticker));
+    EXPECT_TRUE(WaitUntil([&] { return rows.Text(0, kFree) == size(21474836480LL); }, 10000))
+        << Narrow(rows.Text(0, kFree));
+    EXPECT_EQ(rows.Text(0, 1), size(107374182400LL));
 }
 
 TEST_F(StickerTest, DraggedAnywhereAndSnappedToTheEdge) {

@@ -305,6 +305,10 @@ TEST_F(ControllerTest, OptionsAppliedAsksTheWindowStepByStepInTheDialogsOrder) {
          true, 0, with({"SetStartupShortcut on"})},
         {"click-through", [](ApplyEffects& e) { e.clickThroughChanged = true; }, true, 0,
          withClickThrough({})},
+        // The unit is part of the value columns' captions.
+        {"unit", [](ApplyEffects& e) { e.showInChanged = true; }, true, 0, with({"ChangeColumns"})},
+        {"unit and stay on top", [](ApplyEffects& e) { e.showInChanged = e.stayOnTopChanged = true; }, true,
+         0, with({"ApplyTopmost", "ChangeColumns"})},
         {"everything",
          [](ApplyEffects& e) {
              e.stayOnTopChanged = e.toolsChanged = e.languageChanged = e.foldersRemoved = true;
@@ -455,6 +459,22 @@ TEST_F(ControllerTest, OptionsOkTakesTheDialogsConditionsAndSavesCancelKeepsThem
                   ok ? (Calls{"ShowOptions Notifications", "Redraw", "RedrawList", "RefreshMenus", "EndDrag"})
                      : (Calls{"ShowOptions Notifications", "RefreshMenus", "EndDrag"}));
     }
+}
+
+// Notifications > Edit... is for conditions that exist: the menus follow the editor's and the
+// Options dialog's changes of the list.
+TEST_F(ControllerTest, EditNotificationsIsEnabledWhileAConditionExists) {
+    controller.RefreshMenus();
+    EXPECT_FALSE(view.lastMenus.editConditionsEnabled) << "no condition";
+    view.editor = [](TCondition&) { return true; };
+    controller.AddCondition();
+    EXPECT_TRUE(view.lastMenus.editConditionsEnabled) << "the editor added one";
+    view.options = [](OptionsStart, ConditionList& conditions) {
+        conditions.clear();
+        return true;
+    };
+    controller.OpenOptions(OptionsStart::Notifications);
+    EXPECT_FALSE(view.lastMenus.editConditionsEnabled) << "Options removed the last one";
 }
 
 TEST_F(ControllerTest, TheEditorsConditionJoinsTheListOnlyWithOk) {
