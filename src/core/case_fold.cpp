@@ -1,19 +1,22 @@
 #include "core/case_fold.h"
 
+#include <algorithm>
+
+#include "core/case_fold_table.h"
+
 namespace vx {
 
 uint32_t FoldCodePoint(uint32_t c) {
     if (c < 0x80) return c >= 'A' && c <= 'Z' ? c + 32 : c;
-    if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return c + 32;
-    if (c >= 0x100 && c <= 0x137) return c | 1;  // pairs: even capital, odd small
-    if (c >= 0x139 && c <= 0x148) return (c & 1) ? c + 1 : c;
-    if (c >= 0x14A && c <= 0x177) return c | 1;
-    if (c == 0x178) return 0xFF;
-    if (c >= 0x179 && c <= 0x17E) return (c & 1) ? c + 1 : c;
-    if (c >= 0x391 && c <= 0x3AB && c != 0x3A2) return c + 32;
-    if (c >= 0x410 && c <= 0x42F) return c + 32;
-    if (c >= 0x400 && c <= 0x40F) return c + 80;
-    return c;
+    const FoldRun* end = kFoldRuns + kFoldRunCount;
+    // The last run that starts at or before c.
+    const FoldRun* run = std::upper_bound(kFoldRuns, end, c, [](uint32_t value, const FoldRun& r) {
+        return value < r.first;
+    });
+    if (run == kFoldRuns) return c;
+    --run;
+    if (c > run->last || (c - run->first) % run->stride != 0) return c;
+    return static_cast<uint32_t>(static_cast<int64_t>(c) + run->delta);
 }
 
 uint32_t NextCodePoint(std::string_view text, size_t& at) {
@@ -37,7 +40,7 @@ uint32_t NextCodePoint(std::string_view text, size_t& at) {
     return value;
 }
 
-int CompareIgnoreCase(std::string_view a, std::string_view b) {
+int CompareBySimpleFolding(std::string_view a, std::string_view b) {
     size_t i = 0, j = 0;
     while (i < a.size() && j < b.size()) {
         const auto ca = static_cast<uint8_t>(a[i]);
@@ -57,6 +60,12 @@ int CompareIgnoreCase(std::string_view a, std::string_view b) {
     if (i < a.size()) return 1;
     if (j < b.size()) return -1;
     return 0;
+}
+
+std::u32string SimpleFolded(std::string_view text) {
+    std::u32string out;
+    for (size_t at = 0; at < text.size();) out += static_cast<char32_t>(FoldCodePoint(NextCodePoint(text, at)));
+    return out;
 }
 
 }  // namespace vx

@@ -7,12 +7,6 @@ namespace vx {
 
 namespace {
 
-std::u32string Folded(std::string_view text) {
-    std::u32string out;
-    for (size_t at = 0; at < text.size();) out += FoldCodePoint(NextCodePoint(text, at));
-    return out;
-}
-
 // Where the set that opens at `open` closes; npos when it never does.
 size_t SetEnd(const std::u32string& mask, size_t open) {
     size_t at = open + 1;
@@ -93,16 +87,16 @@ std::vector<std::string> ParseTempMasks(std::string_view text) {
 }
 
 bool MaskMatches(std::string_view mask, std::string_view name) {
-    return Match(Folded(mask), Folded(name));
+    return Match(FoldCase(mask), FoldCase(name));
 }
 
 MaskSet::MaskSet(const std::vector<std::string>& masks) {
-    for (const auto& mask : masks) masks_.push_back(Folded(mask));
+    for (const auto& mask : masks) masks_.push_back(FoldCase(mask));
 }
 
 bool MaskSet::AnyMatches(std::string_view name) const {
     if (masks_.empty()) return false;
-    const std::u32string folded = Folded(name);
+    const std::u32string folded = FoldCase(name);
     for (const auto& mask : masks_) {
         if (Match(mask, folded)) return true;
     }

@@ -54,6 +54,12 @@ std::vector<std::string> ReportTitles(ScanKind kind) {
     }
 }
 
+std::string ReportCreationTime(const std::string& date, const std::string& time, int hour, int minute,
+                               int second, int millisecond) {
+    if (hour == 0 && minute == 0 && second == 0 && millisecond == 0) return date;
+    return date + " " + time;
+}
+
 std::string WriteReportText(const ReportContent& content, const std::function<bool()>& cancelled) {
     std::string out = "\xEF\xBB\xBF";
     std::string header = std::string(kReportHeader) + content.creationTime;

@@ -28,6 +28,11 @@ struct ReportContent {
     std::string creationTime;  // local date and time, as the user's locale writes them
 };
 
+// The header's date and time from the texts of the user's date and time formats: the time is left
+// out only when it is exactly midnight, to the millisecond.
+std::string ReportCreationTime(const std::string& date, const std::string& time, int hour, int minute,
+                               int second, int millisecond);
+
 // The report's text: a UTF-8 byte-order mark, the header, the sections, CR LF after every line.
 // Once `cancelled` says so, each list ends after the entry just written.
 std::string WriteReportText(const ReportContent& content, const std::function<bool()>& cancelled);

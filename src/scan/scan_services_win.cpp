@@ -4,18 +4,30 @@
 
 #include "core/utf.h"
 #include "disks/drive_list.h"
+#include "scan/report.h"
 #include "scan/scan_engine.h"
 
 namespace vx {
 
+std::string ReportDateTimeAt(const SYSTEMTIME& at) {
+    wchar_t date[128] = {}, time[128] = {};
+    GetDateFormatEx(LOCALE_NAME_USER_DEFAULT, DATE_SHORTDATE, &at, nullptr, date, 128, nullptr);
+    GetTimeFormatEx(LOCALE_NAME_USER_DEFAULT, 0, &at, nullptr, time, 128);
+    return ReportCreationTime(Narrow(date), Narrow(time), at.wHour, at.wMinute, at.wSecond, at.wMilliseconds);
+}
+
 std::string ReportDateTime() {
     SYSTEMTIME now{};
     GetLocalTime(&now);
-    wchar_t date[128] = {}, time[128] = {};
-    GetDateFormatEx(LOCALE_NAME_USER_DEFAULT, DATE_SHORTDATE, &now, nullptr, date, 128, nullptr);
-    if (now.wHour == 0 && now.wMinute == 0 && now.wSecond == 0) return Narrow(date);
-    GetTimeFormatEx(LOCALE_NAME_USER_DEFAULT, 0, &now, nullptr, time, 128);
-    return Narrow(date) + " " + Narrow(time);
+    return ReportDateTimeAt(now);
+}
+
+std::string WindowsFolderPath() {
+    wchar_t folder[MAX_PATH] = {};
+    const UINT length = GetWindowsDirectoryW(folder, MAX_PATH);
+    std::string text = length > 0 && length < MAX_PATH ? Narrow(folder) : std::string();
+    while (!text.empty() && text.back() == '\\') text.pop_back();
+    return text;
 }
 
 uint64_t LocalFileTime(uint64_t fileTime) {

@@ -11,18 +11,6 @@
 
 namespace vx {
 
-namespace {
-
-std::string WindowsFolder() {
-    wchar_t folder[MAX_PATH] = {};
-    const UINT length = GetWindowsDirectoryW(folder, MAX_PATH);
-    std::string text = length > 0 && length < MAX_PATH ? Narrow(folder) : std::string();
-    while (!text.empty() && text.back() == '\\') text.pop_back();
-    return text;
-}
-
-}  // namespace
-
 // The engine's events as posted window messages.
 class TScan::Messages : public ScanEvents {
 public:
@@ -49,7 +37,7 @@ TScan::TScan(ScanRequest request)
     inputs.tempMasks = request_.tempMasks;
     inputs.searchTemp = request_.searchTemp;
     inputs.excludeSystem = request_.excludeSystem;
-    inputs.windowsDir = WindowsFolder();
+    inputs.windowsDir = WindowsFolderPath();
     inputs.reportFolder = Narrow(DataFolder());
     ScanServices services;
     services.files = &files_;

@@ -521,6 +521,38 @@ TEST(ScanChangesCollector, ADriveRootComparedWithItsImage) {
     EXPECT_EQ(second.Codes(), (std::vector<int>{kStatusLoadingImage, kStatusSavingImage, kStatusComparing}));
 }
 
+TEST(ScanChangesCollector, RenamesInLetterCaseOfAnyScriptAreNoChange) {
+    ScriptedFiles files;
+    const ImageServices images{[](const std::string&) { return std::string("C-1"); },
+                               [](uint64_t time) { return time; }, "D:\\Vantorix"};
+    std::atomic<bool> cancel{false};
+    // Before and after: a file of Latin Extended-B, one of Greek, a Greek folder with two files and
+    // a Turkish dotted capital I, which is no capital of "i".
+    const std::vector<std::pair<std::string, uint64_t>> before = {
+        {"C:\\\xC8\x98" "b.txt", 1},
+        {"C:\\\xCE\x86" "b.txt", 2},
+        {"C:\\\xCE\xA6\xCE\x91\xCE\xA3\\a.txt", 3},
+        {"C:\\\xCE\xA6\xCE\x91\xCE\xA3\\b.txt", 4},
+        {"C:\\\xC4\xB0zmir.txt", 5}};
+    const std::vector<std::pair<std::string, uint64_t>> after = {
+        {"C:\\\xC8\x99" "b.txt", 1},
+        {"C:\\\xCE\xAC" "b.txt", 2},
+        {"C:\\\xCF\x86\xCE\xB1\xCF\x82\\a.txt", 3},
+        {"C:\\\xCF\x86\xCE\xB1\xCF\x82\\b.txt", 4},
+        {"C:\\izmir.txt", 5}};
+    EventLog first;
+    ChangesCollector scan1(files, first, cancel, images);
+    ScanDriveC(scan1, before);
+    files.whole["D:\\Vantorix\\C-1.dat"] = files.whole["D:\\Vantorix\\C-1.tmp"];
+    EventLog second;
+    ChangesCollector scan2(files, second, cancel, images);
+    ScanDriveC(scan2, after);
+    const auto& results = scan2.Results();
+    EXPECT_TRUE(results.resized.empty());
+    EXPECT_EQ(PathsOf(results.added), (std::vector<std::string>{"C:\\izmir.txt"}));
+    EXPECT_EQ(PathsOf(results.removed), (std::vector<std::string>{"C:\\\xC4\xB0zmir.txt"}));
+}
+
 TEST(ScanDuplicatesCollector, IdentitiesFromOpeningAndDigestsWithoutTheLibrary) {
     ScriptedFiles files;
     const std::string body = std::string(1500, 'd');

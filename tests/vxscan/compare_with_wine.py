@@ -3,7 +3,8 @@
 
 Builds a tree with duplicates, temporary files, Unicode names, a hidden folder and a folder whose
 path is longer than 260 characters; runs every scan kind with both programs (a changes scan twice,
-with changes between the runs); compares the reports entry by entry. The listing order of the two
+with changes between the runs) and a space scan of the tree given to vxscan.exe as a drive letter;
+compares the reports entry by entry. The listing order of the two
 systems differs, so entries are compared as sorted sets within each section (readers do not rely on
 the order). Access times are left out: every scan that reads a file changes them. Creation times
 too: POSIX keeps none, so the native scan reports the status-change time.
@@ -63,8 +64,8 @@ def change_tree(tree):
     os.rename(os.path.join(tree, "many/file02.dat"), os.path.join(tree, "many/FILE02.dat"))
 
 
-def run(command):
-    result = subprocess.run(command, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+def run(command, cwd=None):
+    result = subprocess.run(command, stdout=subprocess.PIPE, stderr=subprocess.PIPE, cwd=cwd)
     return result.returncode, result.stderr.decode("utf-8", "replace")
 
 
@@ -108,6 +109,7 @@ def sections(report_path, tree_prefix, separator):
 
 def main():
     native, windows, work, results_xml = sys.argv[1:5]
+    native, windows = os.path.abspath(native), os.path.abspath(windows)
     work = os.path.abspath(work)
     tree = os.path.join(work, "tree")
     out_native = os.path.join(work, "native")
@@ -123,14 +125,14 @@ def main():
         code_w, err_w = run([WINE, windows, kind, wine_path(tree), "--out", wine_path(out_wine), "--results", "10"] + list(extra))
         return code_n, err_n, code_w, err_w
 
-    def compare(name, kind_file, run_result):
+    def compare(name, kind_file, run_result, wine_prefix=None):
         code_n, err_n, code_w, err_w = run_result
         problem = None
         if code_n != 0 or code_w != 0:
             problem = "exit codes %d and %d: %s %s" % (code_n, code_w, err_n[-400:], err_w[-400:])
         else:
             a = sections(os.path.join(out_native, kind_file), tree + "/", "/")
-            b = sections(os.path.join(out_wine, kind_file), wine_path(tree) + "\\", "\\")
+            b = sections(os.path.join(out_wine, kind_file), wine_prefix or wine_path(tree) + "\\", "\\")
             if a != b:
                 problem = "the reports differ:\nnative %r\nwine   %r" % (a, b)
             elif not any(a.values()):
@@ -145,6 +147,24 @@ def main():
     both("changes", ["--keep-image"])
     change_tree(tree)
     compare("changes", "Changes.txt", both("changes", ["--keep-image"]))
+
+    # The tree as drive V:, started from one of its folders: "V:" is the whole drive, not the
+    # drive's current folder.
+    devices = os.path.join(os.environ.get("WINEPREFIX", ""), "dosdevices")
+    if os.path.isdir(devices):
+        link = os.path.join(devices, "v:")
+        if os.path.lexists(link):
+            os.remove(link)
+        os.symlink(tree, link)
+        try:
+            # Room for every file in the lists: the access times the earlier scans changed do not
+            # decide what is listed.
+            code_n, err_n = run([native, "space", tree, "--out", out_native, "--results", "100"])
+            code_w, err_w = run([WINE, windows, "space", "V:", "--out", wine_path(out_wine), "--results", "100"],
+                                cwd=os.path.join(tree, "photos"))
+            compare("space of a drive given as V:", "Search.txt", (code_n, err_n, code_w, err_w), "V:\\")
+        finally:
+            os.remove(link)
 
     body = "".join(
         '<testcase classname="VxScanAgainstWine" name="%s" status="run">%s</testcase>'

@@ -13,13 +13,17 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: vxscan space|changes|duplicates ROOT... [--out DIR] [--results N] [--temp-masks TEXT] [--keep-image]\n"
+    "              [--include-system]\n"
     "  space       the largest, the least recently used and the temporary files (Search.txt)\n"
     "  changes     new, deleted and resized files since the image kept by --keep-image (Changes.txt)\n"
     "  duplicates  files with the same content (Duplicates.txt)\n"
     "  --out DIR         where the report and the images go (default: the current folder)\n"
     "  --results N       how many largest and oldest files, 10 to 500 (default 100)\n"
     "  --temp-masks TEXT the masks of temporary files, e.g. \"*.bak, *.tmp\"\n"
-    "  --keep-image      a changes scan keeps what it saw as the image for the next one\n";
+    "  --keep-image      a changes scan keeps what it saw as the image for the next one\n"
+    "  --include-system  also files and folders marked as system files, and the Windows folder\n"
+    "                    (left out by default)\n"
+    "  A root given as a drive letter and a colon (C:) is the whole drive.\n";
 
 // One line on standard error, rewritten in place, at most five times a second.
 class ConsoleProgress : public ScanEvents {
@@ -60,6 +64,11 @@ private:
     int percent_ = 0;
 };
 
+bool IsDriveLetterAndColon(const std::string& argument) {
+    const char letter = static_cast<char>(argument.empty() ? 0 : argument[0] | 0x20);
+    return argument.size() == 2 && argument[1] == ':' && letter >= 'a' && letter <= 'z';
+}
+
 }  // namespace
 
 int RunVxScan(const std::vector<std::string>& arguments, VxScanPlatform& platform) {
@@ -81,7 +90,7 @@ int RunVxScan(const std::vector<std::string>& arguments, VxScanPlatform& platfor
     }
     inputs.reportFolder = ".";
     inputs.tempMasks = " *.bak, *.tmp, *.temp, *.$$$, *.@@@, *.~*, *.*~, *.---, *.chk, *.dmp, ~$*.*, *.___, *.ncb, thumbs.db";
-    inputs.excludeSystem = false;
+    inputs.excludeSystem = true;
     bool keepImage = false;
     for (size_t i = 1; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
@@ -104,8 +113,14 @@ int RunVxScan(const std::vector<std::string>& arguments, VxScanPlatform& platfor
             inputs.tempMasks = *text;
         } else if (argument == "--keep-image") {
             keepImage = true;
+        } else if (argument == "--include-system") {
+            inputs.excludeSystem = false;
         } else if (argument.rfind("--", 0) == 0) {
             return fail("unknown option " + argument);
+        } else if (platform.driveLetters && IsDriveLetterAndColon(argument)) {
+            const std::string drive = {static_cast<char>(argument[0] & ~0x20), ':'};
+            if (!platform.isFolder(drive + "\\")) return fail("no such drive: " + argument);
+            inputs.roots.push_back(drive);
         } else {
             if (!platform.isFolder(argument)) return fail("no such folder: " + argument);
             inputs.roots.push_back(platform.absolute(argument));
@@ -114,6 +129,7 @@ int RunVxScan(const std::vector<std::string>& arguments, VxScanPlatform& platfor
     if (inputs.roots.empty()) return fail("no folder to scan");
     if (!platform.isFolder(inputs.reportFolder)) return fail("no such folder: " + inputs.reportFolder);
     inputs.reportFolder = platform.absolute(inputs.reportFolder);
+    if (platform.windowsFolder) inputs.windowsDir = platform.windowsFolder();
 
     ScanServices services;
     services.files = platform.files;

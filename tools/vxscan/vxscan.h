@@ -16,6 +16,10 @@ struct VxScanPlatform {
     FileSystem* files = nullptr;
     // The full path of a root as the engine takes it: no trailing separator ("C:" for a drive).
     std::function<std::string(const std::string& path)> absolute;
+    // A letter and a colon ("C:") names a drive's root (Windows), not the drive's current folder.
+    bool driveLetters = false;
+    // The Windows folder, skipped unless system files are included; none when empty or unset.
+    std::function<std::string()> windowsFolder;
     std::function<bool(const std::string& path)> isFolder;
     std::function<DriveRecord(const std::string& root)> measure;
     std::function<std::string(const std::string& root)> imageName;

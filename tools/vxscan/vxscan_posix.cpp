@@ -2,6 +2,7 @@
 #include <sys/statvfs.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +11,7 @@
 #include "platform/posix/file_system_posix.h"
 #include "scan/scan_engine.h"
 #include "vxscan.h"
+#include "vxscan_time_posix.h"
 
 int main(int argc, char** argv) {
     vx::PosixFileSystem files;
@@ -36,12 +38,7 @@ int main(int argc, char** argv) {
         return record;
     };
     platform.imageName = [](const std::string& root) { return vx::FolderImageName(root); };
-    platform.now = [] {
-        const std::time_t now = std::time(nullptr);
-        char text[64];
-        std::strftime(text, sizeof(text), "%x %X", std::localtime(&now));
-        return std::string(text);
-    };
+    platform.now = [] { return vx::PosixReportDateTime(std::chrono::system_clock::now()); };
     platform.toLocalTime = [](uint64_t fileTime) {
         const std::time_t now = std::time(nullptr);
         struct tm local {};

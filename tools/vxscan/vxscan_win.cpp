@@ -29,6 +29,8 @@ int wmain(int argc, wchar_t** argv) {
         if (result.size() == 3 && result[1] == ':' && result[2] == '\\') result.pop_back();
         return result;
     };
+    platform.driveLetters = true;
+    platform.windowsFolder = vx::WindowsFolderPath;
     platform.isFolder = [](const std::string& path) {
         const DWORD attributes = GetFileAttributesW(vx::SystemPath(path).c_str());
         return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
