@@ -340,7 +340,7 @@ TEST_F(ControllerTest, ApplyStoresTheLanguageBeforeLoadingItAndRemovesFoldersWha
     effects.removedFolders = {"d:\\WORK", "F:\\Music"};
     controller.OptionsApplied(effects);
     EXPECT_EQ(storedWhenLoaded, "vx_de.int");
-    EXPECT_EQ(options.FoldersList, "E:\\Photos\r\n");
+    EXPECT_EQ(options.FoldersList, "E:\\Photos");
 }
 
 TEST_F(ControllerTest, ApplyTakesTheStartupStateFromTheShortcutThatExists) {
@@ -648,6 +648,7 @@ TEST_F(ControllerTest, AFolderIsAddedAndStoredAsTheListHasIt) {
     EXPECT_EQ(view.calls, (Calls{"FillDisks"}));
     // The list of the moment (which did not take E:\New here) is what is stored.
     EXPECT_EQ(ReadString(registry, kSettingsKey, "FoldersList"), options.FoldersList);
+    EXPECT_EQ(options.FoldersList, "D:\\Work") << "no line break after the last folder";
     EXPECT_EQ(options.FoldersList.find("E:\\New"), std::string::npos);
     EXPECT_NE(options.FoldersList.find("D:\\Work"), std::string::npos);
 }
