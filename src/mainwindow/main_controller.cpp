@@ -311,4 +311,10 @@ void MainController::ShowClickThrough(bool on) {
     options_.ClickThrough = stored;
 }
 
+void MainController::ClickThroughAnswered(bool accepted) {
+    options_.ClickThrough = accepted;
+    view_.ApplyClickThrough();
+    RefreshMenus();
+}
+
 }  // namespace vx

@@ -32,6 +32,7 @@ public:
     std::function<void()> recreated = [] {};
     std::function<void()> languageLoaded = [] {};
     std::function<void()> asked = [] {};
+    std::function<void()> clickThroughApplied = [] {};
     std::vector<NotificationRequest> started;
     std::vector<ShortCut> reported;
     MenuStates lastMenus;
@@ -53,7 +54,10 @@ public:
     void BringToFrontNotTopmost() override { calls.push_back("BringToFrontNotTopmost"); }
     void ApplyTopmost() override { calls.push_back("ApplyTopmost"); }
     void SetOpacity(int percent) override { calls.push_back("SetOpacity " + std::to_string(percent)); }
-    void ApplyClickThrough() override { calls.push_back("ApplyClickThrough"); }
+    void ApplyClickThrough() override {
+        calls.push_back("ApplyClickThrough");
+        clickThroughApplied();
+    }
     void RecreateWindow() override {
         calls.push_back("RecreateWindow");
         recreated();
@@ -635,6 +639,23 @@ TEST_F(ControllerTest, ClickThroughIsOnWhileAskedAndThenWhatTheAnswerSays) {
         EXPECT_EQ(onWhileAsked, !c.before);
         EXPECT_EQ(options.ClickThrough, c.after);
         EXPECT_EQ(view.lastMenus.clickThrough, c.after);
+    }
+}
+
+// From Options the mode shows while the question is asked; the answer becomes the setting, so
+// the dialog's Cancel, which sets the mode back to the setting, keeps what was answered.
+TEST_F(ControllerTest, TheClickThroughAnswerGivenInOptionsOutlivesItsCancel) {
+    for (const bool answer : {true, false}) {
+        options.ClickThrough = false;
+        std::vector<bool> applied;
+        view.clickThroughApplied = [&] { applied.push_back(options.ClickThrough); };
+        controller.ShowClickThrough(true);
+        EXPECT_FALSE(options.ClickThrough) << "not stored while asked";
+        controller.ClickThroughAnswered(answer);
+        controller.ShowClickThrough(options.ClickThrough);
+        EXPECT_EQ(applied, (std::vector<bool>{true, answer, answer}));
+        EXPECT_EQ(options.ClickThrough, answer);
+        EXPECT_EQ(view.lastMenus.clickThrough, answer);
     }
 }
 
