@@ -145,7 +145,7 @@ TEST_F(ClickThroughTest, ConfirmedInOptionsItStaysOnWhenTheDialogIsCancelled) {
 
     Click(middle(ControlIn(dialog, Dialog::Options, "btnCancel")));
     ASSERT_TRUE(WaitUntil([&] { return !IsWindow(dialog) || !IsWindowVisible(dialog); }, 5000));
-    // Answered once the window has finished with the dialog.
+    // A message the window answers comes after everything it did on closing the dialog.
     DWORD_PTR ignored = 0;
     ASSERT_NE(SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &ignored), 0);
     EXPECT_TRUE(ClicksPassThrough(window));
