@@ -100,6 +100,26 @@ std::string Narrow(std::wstring_view utf16) {
     return out;
 }
 
+size_t Utf16Length(std::string_view utf8) {
+    size_t units = 0;
+    size_t pos = 0;
+    while (pos < utf8.size()) units += DecodeUtf8(utf8, pos) >= 0x10000 ? 2 : 1;
+    return units;
+}
+
+std::string_view FirstUtf16Units(std::string_view utf8, size_t units) {
+    size_t taken = 0;
+    size_t pos = 0;
+    while (pos < utf8.size()) {
+        size_t next = pos;
+        const size_t width = DecodeUtf8(utf8, next) >= 0x10000 ? 2 : 1;
+        if (taken + width > units) break;
+        taken += width;
+        pos = next;
+    }
+    return utf8.substr(0, pos);
+}
+
 bool IsValidUtf8(std::string_view bytes) {
     size_t pos = 0;
     while (pos < bytes.size()) {

@@ -11,4 +11,11 @@ std::wstring Widen(std::string_view utf8);
 std::string Narrow(std::wstring_view utf16);
 bool IsValidUtf8(std::string_view bytes);
 
+// Length in UTF-16 units, as the system counts a text's characters: two for a character past
+// U+FFFF, one for every other character and for each invalid byte (it becomes U+FFFD).
+size_t Utf16Length(std::string_view utf8);
+// The longest beginning of `utf8` that takes at most `units` UTF-16 units; it never ends inside a
+// character, so a character of two units that would straddle the limit is left out whole.
+std::string_view FirstUtf16Units(std::string_view utf8, size_t units);
+
 }  // namespace vx

@@ -5,11 +5,17 @@
 
 #include "core/log.h"
 #include "core/text.h"
+#include "core/utf.h"
 #include "platform/data_folder.h"
 
 namespace vx {
 
 namespace {
+
+// A label is read into a buffer of 27 characters; one that does not fit fails the read.
+constexpr size_t kLabelUnits = 26;
+// Drive names are short strings of at most 255 characters.
+constexpr size_t kNameUnits = 255;
 
 bool Contains(const std::vector<std::string>& list, const std::string& name) {
     return std::any_of(list.begin(), list.end(),
@@ -77,7 +83,7 @@ std::vector<DriveRecord> GetDisksList(Volumes& volumes, Options& options) {
         if (folder.empty()) continue;
         DriveRecord record;
         record.kind = FolderKindOf(folder);
-        record.Name = folder.substr(0, 255);
+        record.Name = std::string(FirstUtf16Units(folder, kNameUnits));
         drives.push_back(record);
     }
     return drives;
@@ -130,7 +136,7 @@ DriveRecord MeasureDrive(Volumes& volumes, const std::string& root, const DriveR
 
 std::string GetDriveLabel(Volumes& volumes, const std::string& name, DriveKind kind) {
     std::string label = volumes.VolumeLabel(WithTrailingBackslash(name)).value_or("");
-    if (label.size() > 26) label.resize(26);
+    if (Utf16Length(label) > kLabelUnits) label.clear();  // as a failed read
     if (label.empty() || kind == DriveKind::Network)
         label = volumes.ShellDisplayName(WithTrailingBackslash(name));
     return label;

@@ -274,7 +274,7 @@ void MainController::OptionsApplied(const ApplyEffects& effects) {
                             [&](const std::string& gone) { return EqualsIgnoreCase(gone, folder); });
             if (!removed) kept.push_back(folder);
         }
-        options_.FoldersList = JoinLinesTerminated(kept);
+        options_.FoldersList = JoinLinesSeparated(kept);
     }
     if (effects.foldersRemoved || effects.monitoredChanged) view_.FillDisks();
     if (effects.trayChanged) view_.RecreateTrayIcons();
@@ -301,11 +301,10 @@ void MainController::OptionsApplied(const ApplyEffects& effects) {
 void MainController::AddFolder(const std::string& path) {
     std::vector<std::string> folders = SplitLines(options_.FoldersList);
     folders.push_back(path);
-    options_.FoldersList = JoinLinesTerminated(folders);
+    options_.FoldersList = JoinLinesSeparated(folders);
     view_.FillDisks();
     options_.FoldersList = FoldersListText(view_.Drives());
     settings_.WriteString(kSettingsKey, "FoldersList", options_.FoldersList);
-    LogLine("Folder added: " + path);
 }
 
 void MainController::ShowClickThrough(bool on) {
@@ -313,6 +312,12 @@ void MainController::ShowClickThrough(bool on) {
     options_.ClickThrough = on;
     view_.ApplyClickThrough();
     options_.ClickThrough = stored;
+}
+
+void MainController::ClickThroughAnswered(bool accepted) {
+    options_.ClickThrough = accepted;
+    view_.ApplyClickThrough();
+    RefreshMenus();
 }
 
 }  // namespace vx

@@ -85,6 +85,9 @@ public:
     void AddFolder(const std::string& path);
     // The click-through mode shown for a moment, apart from the stored setting.
     void ShowClickThrough(bool on);
+    // The answer to the click-through question asked from Options: it is the setting from now on,
+    // so a later Cancel of the dialog keeps it.
+    void ClickThroughAnswered(bool accepted);
 
 private:
     Registry& settings_;

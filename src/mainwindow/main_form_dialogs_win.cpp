@@ -36,6 +36,7 @@ bool TMainForm::ShowOptions(OptionsStart page, ConditionList& conditions) {
     context.addFolder = [this](const std::string& path) { controller_.AddFolder(path); };
     context.applied = [this](const ApplyEffects& effects) { controller_.OptionsApplied(effects); };
     context.setClickThrough = [this](bool on) { controller_.ShowClickThrough(on); };
+    context.clickThroughAnswered = [this](bool accepted) { controller_.ClickThroughAnswered(accepted); };
     context.confirmationShown = [this](bool open) {
         if (square_) square_->SetBlinking(open);
     };

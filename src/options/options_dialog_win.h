@@ -31,8 +31,10 @@ struct OptionsDialogContext {
     std::function<void(const std::string& path)> addFolder;
     // After each Apply: the main window follows the stored settings.
     std::function<void(const ApplyEffects& effects)> applied;
-    // The click-through box switches the mode at once; Cancel sets it back.
+    // The click-through box switches the mode at once; Cancel sets it back to the setting.
     std::function<void(bool on)> setClickThrough;
+    // The answer to the question that follows: the mode and the setting both take it.
+    std::function<void(bool accepted)> clickThroughAnswered;
     // The confirmation's opening and closing (the control square blinks meanwhile).
     std::function<void(bool open)> confirmationShown;
     std::function<void()> unregisterHotKeys;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "core/log.h"
 #include "core/text.h"
 #include "core/utf.h"
 #include "disks/drive_list.h"
@@ -218,6 +219,7 @@ void OptionsDrivesPage::AddFolder() {
     rows_.push_back(row);
     const int index = static_cast<int>(rows_.size() - 1);
     InsertRow(index, record);
+    LogLine("TdlgOptions.AddDisk - " + row.displayName);
     ListView_SetItemState(list, index, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
     ListView_EnsureVisible(list, index, FALSE);
     SetFocus(list);

@@ -53,7 +53,8 @@ void OptionsGeneralPage::SystemFilesClicked() {
     if (IsChecked(box) != host_.Current().ExcludeSystemFiles) host_.changed();
 }
 
-// The mode goes on at once, so that the question shows what it does; refused, it goes off again.
+// The mode goes on at once, so that the question shows what it does; the answer is then both the
+// box and the setting, so that Cancel keeps an accepted mode on and a refused one off.
 void OptionsGeneralPage::ClickThroughClicked() {
     HWND box = host_.Item(kClickThrough);
     const auto& context = host_.context;
@@ -61,7 +62,7 @@ void OptionsGeneralPage::ClickThroughClicked() {
         if (context.setClickThrough) context.setClickThrough(true);
         const bool accepted = ConfirmClickThrough(*context.settings, host_.owner, context.confirmationShown);
         SetChecked(box, accepted);
-        if (!accepted && context.setClickThrough) context.setClickThrough(false);
+        if (context.clickThroughAnswered) context.clickThroughAnswered(accepted);
     }
     if (IsChecked(box) != host_.Current().ClickThrough) host_.changed();
 }

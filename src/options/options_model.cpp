@@ -72,7 +72,7 @@ std::string FoldersListText(const std::vector<DriveRecord>& drives) {
     for (const auto& drive : drives) {
         if (IsUserFolder(drive.kind)) folders.push_back(drive.Name);
     }
-    return JoinLinesTerminated(folders);
+    return JoinLinesSeparated(folders);
 }
 
 std::vector<ToolRow> ToolRowsOf(const std::string& toolsString) {

@@ -37,7 +37,8 @@ DriveClick HitDriveRow(int x, int checkWidth, int firstColumnRight, int secondCo
 // Carries a click out; false when it changed nothing (a tray click on an unmonitored disk).
 bool ApplyDriveClick(DriveRow& row, DriveClick click);
 
-// The "FoldersList" value: every user folder of the drive list, one per line.
+// The "FoldersList" value: every user folder of the drive list, one per line, with no line
+// break after the last one.
 std::string FoldersListText(const std::vector<DriveRecord>& drives);
 
 // One row of the tools list: a record of "ToolsString" with its fourth field as written.

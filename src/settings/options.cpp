@@ -283,7 +283,8 @@ bool SaveOptions(Registry& registry, const Options& o, std::string_view key) {
     out.Save("Transparency", o.Transparency);
     out.Save("SMTPAuth", o.SMTPAuth);
     out.Save("visible", o.Visible);
-    out.Save("FoldersList", o.FoldersList);
+    // Folders are separated by line breaks, with none after the last one (unlike the disk lists).
+    out.Save("FoldersList", JoinLinesSeparated(SplitLines(o.FoldersList)));
     out.Save("PieLabelFont.FontName", o.PieLabelFont.FontName);
     out.Save("PieLabelFont.Color", o.PieLabelFont.Color);
     out.Save("PieLabelFont.CharSet", o.PieLabelFont.CharSet);

@@ -1,4 +1,5 @@
 // Click-through mode: the question before it goes on, the control square, and the way back.
+#include "control_ids.h"
 #include "drive_fixture.h"
 #include "user_input.h"
 
@@ -113,6 +114,44 @@ TEST_F(ClickThroughTest, ARefusalLeavesTheWindowAsItWas) {
     ASSERT_TRUE(Close(window, monitor));
     EXPECT_EQ(ReadInteger(settings, kSettingsKey, "ClickThrough"), 0);
     EXPECT_EQ(ReadInteger(settings, kSettingsKey, "ClickThroughWarn"), -1) << "Cancel writes nothing";
+}
+
+// Switched on from Options and confirmed, the mode is the setting: Cancel of the dialog keeps it.
+TEST_F(ClickThroughTest, ConfirmedInOptionsItStaysOnWhenTheDialogIsCancelled) {
+    Process monitor;
+    HWND window = Start(monitor);
+    ASSERT_NE(window, nullptr);
+    HWND dialog = nullptr;
+    for (int attempt = 0; attempt < 3 && !dialog; ++attempt) {
+        ASSERT_TRUE(BringToFront(window));
+        PressKey(VK_F10);
+        WaitUntil([&] { return (dialog = FindWindowW(L"TdlgOptions", nullptr)) && IsWindowVisible(dialog); },
+                  3000);
+    }
+    ASSERT_NE(dialog, nullptr);
+    const auto middle = [](HWND control) {
+        const RECT rect = WindowRect(control);
+        return POINT{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+    };
+    HWND box = ControlIn(dialog, Dialog::Options, "cbClickThrough");
+    ASSERT_NE(box, nullptr);
+    Click(middle(box));
+    HWND question = WaitForQuestion();
+    ASSERT_NE(question, nullptr);
+    EXPECT_TRUE(ClicksPassThrough(window)) << "on while the question is asked";
+    ClickButton(question, L"OK");
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(question) || !IsWindowVisible(question); }, 5000));
+    EXPECT_EQ(SendMessageW(box, BM_GETCHECK, 0, 0), BST_CHECKED);
+
+    Click(middle(ControlIn(dialog, Dialog::Options, "btnCancel")));
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(dialog) || !IsWindowVisible(dialog); }, 5000));
+    // A message the window answers comes after everything it did on closing the dialog.
+    DWORD_PTR ignored = 0;
+    ASSERT_NE(SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &ignored), 0);
+    EXPECT_TRUE(ClicksPassThrough(window));
+    EXPECT_NE(Square(), nullptr);
+    ASSERT_TRUE(Close(window, monitor));
+    EXPECT_EQ(ReadInteger(settings, kSettingsKey, "ClickThrough"), 1);
 }
 
 // The square is the way to the menu while clicks pass through the window.

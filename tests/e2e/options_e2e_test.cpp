@@ -5,6 +5,7 @@
 #include <shlobj.h>
 
 #include "control_ids.h"
+#include "core/text.h"
 #include "core/utf.h"
 #include "drive_fixture.h"
 #include "platform/win/files_win.h"
@@ -288,8 +289,9 @@ TEST_F(OptionsTest, ANewUnitAloneReachesTheColumnCaptions) {
 
 TEST_F(OptionsTest, AFolderAddedStaysInTheListWhenTheDialogIsCancelled) {
     Process monitor;
-    HWND window = nullptr;
-    HWND dialog = StartAndOpen(monitor, window);
+    HWND window = Start(monitor, L"/L");
+    ASSERT_NE(window, nullptr);
+    HWND dialog = OpenOptions(window);
     ASSERT_NE(dialog, nullptr);
     ShowPage(dialog, 1);
     // The browser's own choice, the Desktop folder: Wine's browser takes no typed path.
@@ -312,7 +314,14 @@ TEST_F(OptionsTest, AFolderAddedStaysInTheListWhenTheDialogIsCancelled) {
     const std::string folder = Narrow(drives.Text(rowsBefore, 0));
     EXPECT_EQ(folder.back(), '\\');
     EXPECT_NE(GetFileAttributesW(Widen(folder).c_str()), INVALID_FILE_ATTRIBUTES) << folder;
-    EXPECT_EQ(ReadString(settings, kSettingsKey, "FoldersList"), folder + "\r\n") << "written at once";
+    EXPECT_EQ(ReadString(settings, kSettingsKey, "FoldersList"), folder)
+        << "written at once, with no line break after it";
+    const auto logged = [](const std::string& text) {
+        for (const auto& line : SplitLines(ReadWholeFile(L"c:\\vx.log").value_or("")))
+            if (line.find(text) != std::string::npos) return true;
+        return false;
+    };
+    EXPECT_TRUE(logged("TdlgOptions.AddDisk - " + folder)) << "the new row's caption in the trace";
 
     // The same folder again: refused with the message.
     ASSERT_NE(addFolder(), nullptr);
@@ -327,7 +336,7 @@ TEST_F(OptionsTest, AFolderAddedStaysInTheListWhenTheDialogIsCancelled) {
     // The main window monitors the new folder: one row more.
     EXPECT_TRUE(WaitUntil([&] { return rows.RowCount() == mainRowsBefore + 1; }, 3000)) << rows.RowCount();
     ASSERT_TRUE(Close(window, monitor));
-    EXPECT_EQ(ReadString(settings, kSettingsKey, "FoldersList"), folder + "\r\n");
+    EXPECT_EQ(ReadString(settings, kSettingsKey, "FoldersList"), folder);
 }
 
 TEST_F(OptionsTest, ARemovedFolderGoesAtApply) {

@@ -104,9 +104,58 @@ TEST_F(DriveListTest, MeasurementSuccessFailureAndError) {
     EXPECT_EQ(error.Name, "C:");
 }
 
+std::string Repeat(const std::string& text, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) out += text;
+    return out;
+}
+
+// A label fits 26 characters as the system counts them (UTF-16 units); a longer one is a failed
+// read and the shell's name stands in, so no label ever ends in part of a character.
+TEST_F(DriveListTest, LabelsLongerThan26CharactersAreAFailedRead) {
+    const std::string cyrillic = "\xD0\x94";           // one unit, two bytes
+    const std::string japanese = "\xE6\x97\xA5";       // one unit, three bytes
+    const std::string emoji = "\xF0\x9F\x92\xBE";     // two units, four bytes
+    const struct {
+        std::string label;
+        std::string shown;
+    } cases[] = {
+        {Repeat(cyrillic, 26), Repeat(cyrillic, 26)},
+        {Repeat(japanese, 26), Repeat(japanese, 26)},
+        {Repeat(emoji, 13), Repeat(emoji, 13)},
+        {std::string(26, 'L'), std::string(26, 'L')},
+        {Repeat(cyrillic, 27), "SYSTEM (C:)"},
+        {Repeat(japanese, 20), Repeat(japanese, 20)},  // 60 bytes, 20 characters
+        {"A" + Repeat(emoji, 13), "SYSTEM (C:)"},       // 27 units
+        {std::string(40, 'L'), "SYSTEM (C:)"},
+    };
+    for (const auto& c : cases) {
+        volumes.At("C:\\").label = c.label;
+        EXPECT_EQ(GetDriveLabel(volumes, "C:", DriveKind::Fixed), c.shown) << c.label;
+    }
+}
+
+// Folder names are cut at 255 characters, never inside one.
+TEST_F(DriveListTest, LongFolderNamesAreCutByCharacters) {
+    const std::string stem = "D:\\";  // 3 units
+    const struct {
+        std::string folder;
+        std::string name;
+    } cases[] = {
+        {stem + Repeat("\xD0\xAF", 300), stem + Repeat("\xD0\xAF", 252)},
+        {stem + Repeat("\xE3\x81\x82", 252), stem + Repeat("\xE3\x81\x82", 252)},
+        {stem + "a" + Repeat("\xF0\x9F\x93\x81", 126), stem + "a" + Repeat("\xF0\x9F\x93\x81", 125)},
+        {stem + Repeat("\xF0\x9F\x93\x81", 126), stem + Repeat("\xF0\x9F\x93\x81", 126)},
+    };
+    for (const auto& c : cases) {
+        options.FoldersList = c.folder;
+        const auto drives = GetDisksList(volumes, options);
+        ASSERT_FALSE(drives.empty());
+        EXPECT_EQ(drives.back().Name, c.name) << c.folder.size();
+    }
+}
+
 TEST_F(DriveListTest, LabelsNamesAndSerials) {
-    volumes.At("C:\\").label = std::string(40, 'L');
-    EXPECT_EQ(GetDriveLabel(volumes, "C:", DriveKind::Fixed), std::string(26, 'L'));
     EXPECT_EQ(GetDriveLabel(volumes, "D:", DriveKind::Optical), "CD Drive (D:)");
     EXPECT_EQ(GetDisplayName(volumes, "C:\\Data", 7), "C:\\Data");
     EXPECT_EQ(GetDisplayName(volumes, "N:", 9), "share on server (N:)");

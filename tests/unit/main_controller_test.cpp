@@ -32,6 +32,7 @@ public:
     std::function<void()> recreated = [] {};
     std::function<void()> languageLoaded = [] {};
     std::function<void()> asked = [] {};
+    std::function<void()> clickThroughApplied = [] {};
     std::vector<NotificationRequest> started;
     std::vector<ShortCut> reported;
     MenuStates lastMenus;
@@ -53,7 +54,10 @@ public:
     void BringToFrontNotTopmost() override { calls.push_back("BringToFrontNotTopmost"); }
     void ApplyTopmost() override { calls.push_back("ApplyTopmost"); }
     void SetOpacity(int percent) override { calls.push_back("SetOpacity " + std::to_string(percent)); }
-    void ApplyClickThrough() override { calls.push_back("ApplyClickThrough"); }
+    void ApplyClickThrough() override {
+        calls.push_back("ApplyClickThrough");
+        clickThroughApplied();
+    }
     void RecreateWindow() override {
         calls.push_back("RecreateWindow");
         recreated();
@@ -344,7 +348,7 @@ TEST_F(ControllerTest, ApplyStoresTheLanguageBeforeLoadingItAndRemovesFoldersWha
     effects.removedFolders = {"d:\\WORK", "F:\\Music"};
     controller.OptionsApplied(effects);
     EXPECT_EQ(storedWhenLoaded, "vx_de.int");
-    EXPECT_EQ(options.FoldersList, "E:\\Photos\r\n");
+    EXPECT_EQ(options.FoldersList, "E:\\Photos");
 }
 
 TEST_F(ControllerTest, ApplyTakesTheStartupStateFromTheShortcutThatExists) {
@@ -658,6 +662,23 @@ TEST_F(ControllerTest, ClickThroughIsOnWhileAskedAndThenWhatTheAnswerSays) {
     }
 }
 
+// From Options the mode shows while the question is asked; the answer becomes the setting, so
+// the dialog's Cancel, which sets the mode back to the setting, keeps what was answered.
+TEST_F(ControllerTest, TheClickThroughAnswerGivenInOptionsOutlivesItsCancel) {
+    for (const bool answer : {true, false}) {
+        options.ClickThrough = false;
+        std::vector<bool> applied;
+        view.clickThroughApplied = [&] { applied.push_back(options.ClickThrough); };
+        controller.ShowClickThrough(true);
+        EXPECT_FALSE(options.ClickThrough) << "not stored while asked";
+        controller.ClickThroughAnswered(answer);
+        controller.ShowClickThrough(options.ClickThrough);
+        EXPECT_EQ(applied, (std::vector<bool>{true, answer, answer}));
+        EXPECT_EQ(options.ClickThrough, answer);
+        EXPECT_EQ(view.lastMenus.clickThrough, answer);
+    }
+}
+
 TEST_F(ControllerTest, AFolderIsAddedAndStoredAsTheListHasIt) {
     options.FoldersList = "D:\\Work\r\n";
     view.drives = {DriveWithFree("C:", 10)};
@@ -668,6 +689,7 @@ TEST_F(ControllerTest, AFolderIsAddedAndStoredAsTheListHasIt) {
     EXPECT_EQ(view.calls, (Calls{"FillDisks"}));
     // The list of the moment (which did not take E:\New here) is what is stored.
     EXPECT_EQ(ReadString(registry, kSettingsKey, "FoldersList"), options.FoldersList);
+    EXPECT_EQ(options.FoldersList, "D:\\Work") << "no line break after the last folder";
     EXPECT_EQ(options.FoldersList.find("E:\\New"), std::string::npos);
     EXPECT_NE(options.FoldersList.find("D:\\Work"), std::string::npos);
 }

@@ -101,7 +101,7 @@ TEST(OptionsDriveRows, FoldersListHoldsEveryUserFolder) {
     drives[2].kind = FolderKindOf(drives[2].Name);
     EXPECT_EQ(drives[1].kind, DriveKind::LocalFolder);
     EXPECT_EQ(drives[2].kind, DriveKind::NetworkFolder);
-    EXPECT_EQ(FoldersListText(drives), "D:\\Work\r\n\\\\server\\share\r\n");
+    EXPECT_EQ(FoldersListText(drives), "D:\\Work\r\n\\\\server\\share");
     EXPECT_EQ(FoldersListText({drives[0]}), "");
 }
 

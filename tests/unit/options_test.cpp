@@ -405,6 +405,32 @@ TEST(SaveOptions, ChangedValuesRoundTrip) {
     EXPECT_EQ(ReadTransparency(reg), 40);
 }
 
+// The disk lists end every name with CR LF; the folders list has none after its last folder,
+// whatever line ends the text in memory has.
+TEST(SaveOptions, FolderListHasNoLineBreakAfterItsLastFolderTheDiskListsDo) {
+    const struct {
+        std::string inMemory;
+        std::string stored;
+    } cases[] = {
+        {"C:\\Data\r\n\\\\srv\\share\r\n", "C:\\Data\r\n\\\\srv\\share"},
+        {"C:\\Data\r\n", "C:\\Data"},
+        {"C:\\Data\n\\\\srv\\share", "C:\\Data\r\n\\\\srv\\share"},
+        {"C:\\Data", "C:\\Data"},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        MemoryRegistry reg;
+        Options o = Load(reg);
+        o.FoldersList = c.inMemory;
+        o.EnabledDisks = {"C:", "D:\\Work"};
+        o.DisabledDisks = {"A:"};
+        ASSERT_TRUE(SaveOptions(reg, o));
+        EXPECT_EQ(ReadString(reg, kKey, "FoldersList"), c.stored) << c.inMemory;
+        EXPECT_EQ(ReadString(reg, kKey, "EnabledDisks"), "C:\r\nD:\\Work\r\n");
+        EXPECT_EQ(ReadString(reg, kKey, "DisabledDisks"), "A:\r\n");
+    }
+}
+
 TEST(SaveOptions, AKeyThatCannotBeWrittenIsReported) {
     MemoryRegistry reg;
     reg.SetReadOnly(true);

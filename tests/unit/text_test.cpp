@@ -61,6 +61,28 @@ TEST(Utf, ReplacesInvalidBytesInsteadOfDroppingThem) {
     EXPECT_TRUE(IsValidUtf8("\xEF\xBF\xBD"));   // a real U+FFFD
 }
 
+TEST(Utf, CountsAndCutsByUtf16UnitsNeverInsideACharacter) {
+    const std::string mixed = "a\xC3\xA9\xE6\x97\xA5\xF0\x9F\x92\xBE" "b";  // a é 日 💾 b
+    const struct {
+        size_t units;
+        std::string kept;
+    } cases[] = {
+        {0, ""},
+        {1, "a"},
+        {2, "a\xC3\xA9"},
+        {3, "a\xC3\xA9\xE6\x97\xA5"},
+        {4, "a\xC3\xA9\xE6\x97\xA5"},  // the emoji needs two units: left out whole
+        {5, "a\xC3\xA9\xE6\x97\xA5\xF0\x9F\x92\xBE"},
+        {6, mixed},
+        {60, mixed},
+    };
+    EXPECT_EQ(Utf16Length(mixed), 6u);
+    for (const auto& c : cases) EXPECT_EQ(FirstUtf16Units(mixed, c.units), c.kept) << c.units;
+    // An invalid byte counts as the one character it becomes, and stays as it was.
+    EXPECT_EQ(Utf16Length("a\xFF" "b"), 3u);
+    EXPECT_EQ(FirstUtf16Units("a\xFF" "b", 2), "a\xFF");
+}
+
 TEST(Text, CaseInsensitiveHelpers) {
     EXPECT_TRUE(EqualsIgnoreCase("Visible", "visible"));
     EXPECT_FALSE(EqualsIgnoreCase("Visible", "Visibl"));
