@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <iterator>
+#include <utility>
+#include <vector>
 
 namespace vx {
 
@@ -140,6 +142,58 @@ std::string LowerCaseText(std::string_view utf8) {
             continue;
         }
         Encode(SimpleLowerCase(c), out);
+        at += length;
+    }
+    return out;
+}
+
+namespace {
+
+// Small letter -> capital, sorted by the small letter, made once from the runs above.
+const std::vector<std::pair<uint32_t, uint32_t>>& UpperPairs() {
+    static const std::vector<std::pair<uint32_t, uint32_t>> pairs = [] {
+        std::vector<std::pair<uint32_t, uint32_t>> all;
+        for (const LowerRun& run : kRuns) {
+            for (uint32_t c = run.first; c <= run.last; c += run.step) {
+                all.emplace_back(static_cast<uint32_t>(static_cast<int32_t>(c) + run.offset), c);
+            }
+        }
+        // The lowest capital of each small letter wins.
+        std::sort(all.begin(), all.end());
+        all.erase(std::unique(all.begin(), all.end(),
+                              [](const auto& a, const auto& b) { return a.first == b.first; }),
+                  all.end());
+        return all;
+    }();
+    return pairs;
+}
+
+}  // namespace
+
+uint32_t SimpleUpperCase(uint32_t c) {
+    if (c < 0x80) return c >= 'a' && c <= 'z' ? c - 32 : c;
+    const auto& pairs = UpperPairs();
+    const auto it = std::lower_bound(pairs.begin(), pairs.end(), std::make_pair(c, uint32_t{0}));
+    return it != pairs.end() && it->first == c ? it->second : c;
+}
+
+std::string UpperCaseText(std::string_view utf8) {
+    std::string out;
+    out.reserve(utf8.size());
+    for (size_t at = 0; at < utf8.size();) {
+        const auto byte = static_cast<uint8_t>(utf8[at]);
+        if (byte < 0x80) {
+            out += static_cast<char>(byte >= 'a' && byte <= 'z' ? byte - 32 : byte);
+            ++at;
+            continue;
+        }
+        uint32_t c = 0;
+        const size_t length = Decode(utf8, at, c);
+        if (length == 0) {
+            out += utf8[at++];  // not UTF-8: kept
+            continue;
+        }
+        Encode(SimpleUpperCase(c), out);
         at += length;
     }
     return out;

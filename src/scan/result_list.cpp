@@ -1,0 +1,597 @@
+#include "scan/result_list.h"
+
+#include <algorithm>
+#include <numeric>
+
+#include "core/lower_case.h"
+#include "core/utf.h"
+#include "scan/masks.h"
+
+namespace vx {
+
+namespace {
+
+constexpr uint8_t kParity = 1;
+constexpr uint8_t kSelected = 2;
+
+// FILETIME steps per day, and the days from 1601-01-01 to 1899-12-30.
+constexpr double kFileTimePerDay = 864000000000.0;
+constexpr double kDaysTo1899 = 109205.0;
+
+std::string LowerAscii(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+    }
+    return out;
+}
+
+// The extension of a file name, with its dot; empty when the name has none.
+std::string_view Extension(std::string_view fileName) {
+    const size_t slash = fileName.find_last_of("\\/");
+    if (slash != std::string_view::npos) fileName.remove_prefix(slash + 1);
+    const size_t dot = fileName.rfind('.');
+    if (dot == std::string_view::npos) return {};
+    return fileName.substr(dot);
+}
+
+}  // namespace
+
+ResultDate FileTimeToResultDate(uint64_t fileTime) {
+    return static_cast<double>(fileTime) / kFileTimePerDay - kDaysTo1899;
+}
+
+// ---------------------------------------------------------------------------------------------
+// ResultTypes
+
+ResultTypes::ResultTypes(ResultTypeResolver resolver) : resolver_(std::move(resolver)) {}
+
+uint32_t ResultTypes::Intern(std::string_view fileName) {
+    // Non-ASCII extensions are rare; ASCII lower case is enough to make one key of ".TXT" and ".txt".
+    std::string key = LowerAscii(Extension(fileName));
+    {
+        std::lock_guard lock(mutex_);
+        const auto found = byExtension_.find(key);
+        if (found != byExtension_.end()) return found->second;
+    }
+    // The resolver may take a while (the shell): asked without the lock held.
+    ResultType type = resolver_ ? resolver_(fileName) : ResultType{};
+    std::lock_guard lock(mutex_);
+    const auto [it, inserted] = byExtension_.emplace(std::move(key), static_cast<uint32_t>(types_.size()));
+    if (inserted) types_.push_back(std::move(type));
+    return it->second;
+}
+
+std::string ResultTypes::Name(uint32_t index) const {
+    std::lock_guard lock(mutex_);
+    return index < types_.size() ? types_[index].name : std::string();
+}
+
+int32_t ResultTypes::Icon(uint32_t index) const {
+    std::lock_guard lock(mutex_);
+    return index < types_.size() ? types_[index].icon : -1;
+}
+
+size_t ResultTypes::Count() const {
+    std::lock_guard lock(mutex_);
+    return types_.size();
+}
+
+// ---------------------------------------------------------------------------------------------
+// ResultList: filling
+
+ResultList::ResultList(std::shared_ptr<ResultTypes> types, bool grouped)
+    : types_(std::move(types)), grouped_(grouped) {}
+
+void ResultList::Append(const ResultEntry& entry) {
+    const size_t slash = entry.path.rfind('\\');
+    const auto index = static_cast<uint32_t>(start_.size());
+    start_.push_back(text_.size());
+    length_.push_back(static_cast<uint32_t>(entry.path.size()));
+    nameAt_.push_back(slash == std::string_view::npos ? 0 : static_cast<uint32_t>(slash + 1));
+    text_.append(entry.path);
+    size_.push_back(entry.size);
+    delta_.push_back(entry.sizeDelta);
+    access_.push_back(entry.accessDate);
+    modified_.push_back(entry.modifiedDate);
+    group_.push_back(entry.group);
+    type_.push_back(entry.type);
+    flags_.push_back(entry.parity ? kParity : 0);
+    order_.push_back(index);
+    sum_ += entry.size;
+}
+
+void ResultList::AppendFrom(ResultList& batch) {
+    if (&batch == this) return;
+    for (size_t row = 0; row < batch.Size(); ++row) {
+        const uint32_t i = batch.At(row);
+        ResultEntry entry;
+        entry.path = batch.Path(row);
+        entry.size = batch.size_[i];
+        entry.sizeDelta = batch.delta_[i];
+        entry.accessDate = batch.access_[i];
+        entry.modifiedDate = batch.modified_[i];
+        entry.group = batch.group_[i];
+        entry.parity = (batch.flags_[i] & kParity) != 0;
+        entry.type = batch.type_[i];
+        Append(entry);
+    }
+    batch.Clear();
+}
+
+void ResultList::Clear() {
+    text_.clear();
+    start_.clear();
+    length_.clear();
+    nameAt_.clear();
+    size_.clear();
+    delta_.clear();
+    access_.clear();
+    modified_.clear();
+    group_.clear();
+    type_.clear();
+    flags_.clear();
+    order_.clear();
+    sum_ = 0;
+    selectedCount_ = 0;
+    selectedSum_ = 0;
+}
+
+void ResultList::Reserve(size_t entries, size_t pathBytes) {
+    text_.reserve(pathBytes);
+    start_.reserve(entries);
+    length_.reserve(entries);
+    nameAt_.reserve(entries);
+    size_.reserve(entries);
+    delta_.reserve(entries);
+    access_.reserve(entries);
+    modified_.reserve(entries);
+    group_.reserve(entries);
+    type_.reserve(entries);
+    flags_.reserve(entries);
+    order_.reserve(entries);
+}
+
+void ResultList::ShrinkToFit() {
+    text_.shrink_to_fit();
+    start_.shrink_to_fit();
+    length_.shrink_to_fit();
+    nameAt_.shrink_to_fit();
+    size_.shrink_to_fit();
+    delta_.shrink_to_fit();
+    access_.shrink_to_fit();
+    modified_.shrink_to_fit();
+    group_.shrink_to_fit();
+    type_.shrink_to_fit();
+    flags_.shrink_to_fit();
+    order_.shrink_to_fit();
+}
+
+size_t ResultList::MemoryBytes() const {
+    return text_.capacity() + start_.capacity() * sizeof(uint64_t) + length_.capacity() * sizeof(uint32_t) +
+           nameAt_.capacity() * sizeof(uint32_t) + size_.capacity() * sizeof(int64_t) +
+           delta_.capacity() * sizeof(int64_t) + access_.capacity() * sizeof(ResultDate) +
+           modified_.capacity() * sizeof(ResultDate) + group_.capacity() * sizeof(int64_t) +
+           type_.capacity() * sizeof(uint32_t) + flags_.capacity() + order_.capacity() * sizeof(uint32_t);
+}
+
+// ---------------------------------------------------------------------------------------------
+// ResultList: fields
+
+std::string_view ResultList::Path(size_t row) const {
+    const uint32_t i = At(row);
+    return std::string_view(text_).substr(start_[i], length_[i]);
+}
+
+std::string_view ResultList::FileName(size_t row) const {
+    return Path(row).substr(nameAt_[At(row)]);
+}
+
+std::string_view ResultList::Folder(size_t row) const {
+    return Path(row).substr(0, nameAt_[At(row)]);
+}
+
+int64_t ResultList::FileSize(size_t row) const {
+    return size_[At(row)];
+}
+int64_t ResultList::SizeDelta(size_t row) const {
+    return delta_[At(row)];
+}
+ResultDate ResultList::AccessDate(size_t row) const {
+    return access_[At(row)];
+}
+ResultDate ResultList::ModifiedDate(size_t row) const {
+    return modified_[At(row)];
+}
+int64_t ResultList::Group(size_t row) const {
+    return group_[At(row)];
+}
+bool ResultList::Parity(size_t row) const {
+    return (flags_[At(row)] & kParity) != 0;
+}
+uint32_t ResultList::TypeIndex(size_t row) const {
+    return type_[At(row)];
+}
+
+std::string ResultList::TypeName(size_t row) const {
+    return types_ ? types_->Name(TypeIndex(row)) : std::string();
+}
+
+int32_t ResultList::Icon(size_t row) const {
+    return types_ ? types_->Icon(TypeIndex(row)) : -1;
+}
+
+// ---------------------------------------------------------------------------------------------
+// ResultList: order
+
+namespace {
+
+// Sorts `order` by a key of each entry; equal keys keep their order. Descending reverses the
+// comparison, not the result, so that ties stay in their previous order either way.
+template <typename Key>
+void SortBy(std::vector<uint32_t>& order, const std::vector<Key>& keys, bool ascending) {
+    if (ascending) {
+        std::stable_sort(order.begin(), order.end(),
+                         [&](uint32_t a, uint32_t b) { return keys[a] < keys[b]; });
+    } else {
+        std::stable_sort(order.begin(), order.end(),
+                         [&](uint32_t a, uint32_t b) { return keys[b] < keys[a]; });
+    }
+}
+
+// Texts of every entry packed in one arena for sorting by character codes (UTF-8 bytes compare as
+// code points do).
+struct TextKeys {
+    std::string text;
+    std::vector<uint64_t> start;
+    std::vector<uint32_t> length;
+    std::string_view At(uint32_t i) const { return std::string_view(text).substr(start[i], length[i]); }
+};
+
+void SortByText(std::vector<uint32_t>& order, const TextKeys& keys, bool ascending) {
+    const auto less = [&](uint32_t a, uint32_t b) { return keys.At(a) < keys.At(b); };
+    if (ascending) {
+        std::stable_sort(order.begin(), order.end(), less);
+    } else {
+        std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) { return less(b, a); });
+    }
+}
+
+}  // namespace
+
+void ResultList::Sort(ResultSortKey key, bool ascending) {
+    switch (key) {
+        case ResultSortKey::Size:
+            SortBy(order_, size_, ascending);
+            break;
+        case ResultSortKey::SizeDelta:
+            SortBy(order_, delta_, ascending);
+            break;
+        case ResultSortKey::AccessDate:
+            SortBy(order_, access_, ascending);
+            break;
+        case ResultSortKey::ModifiedDate:
+            SortBy(order_, modified_, ascending);
+            break;
+        case ResultSortKey::TypeName: {
+            // Types are few: sort their names once and compare ranks.
+            const size_t count = types_ ? types_->Count() : 0;
+            std::vector<std::string> names(count);
+            for (size_t t = 0; t < count; ++t) names[t] = types_->Name(static_cast<uint32_t>(t));
+            std::vector<uint32_t> byName(count);
+            std::iota(byName.begin(), byName.end(), 0u);
+            std::stable_sort(byName.begin(), byName.end(),
+                             [&](uint32_t a, uint32_t b) { return names[a] < names[b]; });
+            std::vector<uint32_t> rank(count);
+            for (uint32_t r = 0; r < count; ++r) {
+                // Equal names share a rank, so that their entries keep their order.
+                rank[byName[r]] = r > 0 && names[byName[r]] == names[byName[r - 1]] ? rank[byName[r - 1]] : r;
+            }
+            std::vector<uint32_t> keys(type_.size());
+            for (size_t i = 0; i < type_.size(); ++i) keys[i] = type_[i] < count ? rank[type_[i]] : 0;
+            SortBy(order_, keys, ascending);
+            break;
+        }
+        case ResultSortKey::FileName:
+        case ResultSortKey::Folder: {
+            TextKeys keys;
+            keys.text.reserve(text_.size());
+            keys.start.resize(start_.size());
+            keys.length.resize(start_.size());
+            for (size_t i = 0; i < start_.size(); ++i) {
+                const std::string_view path = std::string_view(text_).substr(start_[i], length_[i]);
+                const std::string_view part =
+                    key == ResultSortKey::FileName ? path.substr(nameAt_[i]) : path.substr(0, nameAt_[i]);
+                keys.start[i] = keys.text.size();
+                keys.text += UpperCaseText(part);
+                keys.length[i] = static_cast<uint32_t>(keys.text.size() - keys.start[i]);
+            }
+            SortByText(order_, keys, ascending);
+            break;
+        }
+    }
+    if (grouped_) Regroup();
+}
+
+void ResultList::Regroup() {
+    // The rank of each group is the row of its first entry; a stable sort by that rank moves later
+    // entries up behind the first one and keeps each group's order.
+    std::unordered_map<int64_t, uint32_t> firstRow;
+    firstRow.reserve(order_.size());
+    std::vector<uint32_t> rank(order_.size());
+    for (uint32_t row = 0; row < order_.size(); ++row) {
+        const auto [it, inserted] = firstRow.emplace(group_[order_[row]], row);
+        rank[row] = it->second;
+    }
+    std::vector<uint32_t> rows(order_.size());
+    std::iota(rows.begin(), rows.end(), 0u);
+    std::stable_sort(rows.begin(), rows.end(), [&](uint32_t a, uint32_t b) { return rank[a] < rank[b]; });
+    std::vector<uint32_t> regrouped(order_.size());
+    for (size_t row = 0; row < rows.size(); ++row) regrouped[row] = order_[rows[row]];
+    order_ = std::move(regrouped);
+    ResetParity();
+}
+
+void ResultList::ResetParity() {
+    bool parity = true;
+    for (size_t row = 0; row < order_.size(); ++row) {
+        if (row > 0 && group_[order_[row]] != group_[order_[row - 1]]) parity = !parity;
+        uint8_t& flags = flags_[order_[row]];
+        flags = static_cast<uint8_t>(parity ? (flags | kParity) : (flags & ~kParity));
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// ResultList: selection
+
+bool ResultList::Selected(size_t row) const {
+    return (flags_[At(row)] & kSelected) != 0;
+}
+
+void ResultList::SetSelected(size_t row, bool selected) {
+    uint8_t& flags = flags_[At(row)];
+    if (((flags & kSelected) != 0) == selected) return;
+    if (selected) {
+        flags |= kSelected;
+        ++selectedCount_;
+        selectedSum_ += size_[At(row)];
+    } else {
+        flags &= static_cast<uint8_t>(~kSelected);
+        --selectedCount_;
+        selectedSum_ -= size_[At(row)];
+    }
+}
+
+void ResultList::SelectAll() {
+    for (size_t row = 0; row < Size(); ++row) SetSelected(row, true);
+}
+
+void ResultList::SelectNone() {
+    for (size_t row = 0; row < Size(); ++row) SetSelected(row, false);
+}
+
+void ResultList::InvertSelection() {
+    for (size_t row = 0; row < Size(); ++row) SetSelected(row, !Selected(row));
+}
+
+void ResultList::SelectMatching(std::string_view text) {
+    const SearchPattern pattern(text);
+    for (size_t row = 0; row < Size(); ++row) {
+        if (!Selected(row) && pattern.Matches(Path(row))) SetSelected(row, true);
+    }
+}
+
+void ResultList::SelectAllButOne(KeepInGroup keep) {
+    SelectNone();
+    size_t first = 0;
+    while (first < Size()) {
+        size_t end = first + 1;
+        while (end < Size() && Group(end) == Group(first)) ++end;
+        // The entry to keep; ties keep the upper one. Entries without a date are kept only when no
+        // entry of the group has one.
+        size_t kept = first;
+        for (size_t row = first + 1; row < end; ++row) {
+            bool better = false;
+            switch (keep) {
+                case KeepInGroup::Oldest:
+                case KeepInGroup::Newest: {
+                    const ResultDate date = ModifiedDate(row);
+                    const ResultDate best = ModifiedDate(kept);
+                    if (date == 0) break;
+                    better = best == 0 || (keep == KeepInGroup::Oldest ? date < best : date > best);
+                    break;
+                }
+                case KeepInGroup::ShortestPath:
+                    better = Utf16Length(Path(row)) < Utf16Length(Path(kept));
+                    break;
+            }
+            if (better) kept = row;
+        }
+        for (size_t row = first; row < end; ++row) SetSelected(row, row != kept);
+        first = end;
+    }
+}
+
+std::optional<size_t> ResultList::FirstSelectedRow() const {
+    if (selectedCount_ == 0) return std::nullopt;
+    for (size_t row = 0; row < Size(); ++row) {
+        if (Selected(row)) return row;
+    }
+    return std::nullopt;
+}
+
+std::vector<size_t> ResultList::SelectedRows() const {
+    std::vector<size_t> rows;
+    rows.reserve(selectedCount_);
+    for (size_t row = 0; row < Size() && rows.size() < selectedCount_; ++row) {
+        if (Selected(row)) rows.push_back(row);
+    }
+    return rows;
+}
+
+std::vector<int64_t> ResultList::GroupsWhollySelected() const {
+    std::vector<int64_t> groups;
+    if (selectedCount_ == 0) return groups;
+    std::unordered_map<int64_t, bool> whole;  // group -> every entry so far selected
+    std::vector<int64_t> seen;
+    for (size_t row = 0; row < Size(); ++row) {
+        const auto [it, inserted] = whole.emplace(Group(row), true);
+        if (inserted) seen.push_back(Group(row));
+        if (!Selected(row)) it->second = false;
+    }
+    for (int64_t group : seen) {
+        if (whole[group]) groups.push_back(group);
+    }
+    return groups;
+}
+
+std::optional<size_t> ResultList::FindNext(std::string_view text) const {
+    const SearchPattern pattern(text);
+    size_t row = 0;
+    if (const auto first = FirstSelectedRow()) {
+        row = *first;
+        if (pattern.Matches(Path(row))) ++row;
+    }
+    for (; row < Size(); ++row) {
+        if (pattern.Matches(Path(row))) return row;
+    }
+    return std::nullopt;
+}
+
+// ---------------------------------------------------------------------------------------------
+// ResultList: removal
+
+RemovalOutcome ResultList::RemoveGone(const std::function<bool(std::string_view path)>& exists) {
+    RemovalOutcome outcome;
+    const std::vector<size_t> rows = SelectedRows();
+    std::vector<bool> removed(start_.size(), false);
+    // From the last to the first, as the shell may still be busy with the first ones.
+    for (auto row = rows.rbegin(); row != rows.rend(); ++row) {
+        if (exists && exists(Path(*row))) continue;
+        removed[At(*row)] = true;
+        ++outcome.removed;
+    }
+    SelectNone();
+    if (outcome.removed > 0) Compact(removed);
+    if (grouped_) ResetParity();
+    if (!rows.empty() && !Empty()) outcome.focusRow = std::min(rows.front(), Size() - 1);
+    return outcome;
+}
+
+void ResultList::Compact(const std::vector<bool>& removed) {
+    // New entry numbers, in storage order; the text arena is packed again.
+    std::vector<uint32_t> renumber(start_.size(), UINT32_MAX);
+    std::string text;
+    text.reserve(text_.size());
+    uint32_t kept = 0;
+    for (size_t i = 0; i < start_.size(); ++i) {
+        if (removed[i]) {
+            sum_ -= size_[i];
+            continue;
+        }
+        renumber[i] = kept;
+        const uint64_t newStart = text.size();
+        text.append(text_, start_[i], length_[i]);
+        start_[kept] = newStart;
+        length_[kept] = length_[i];
+        nameAt_[kept] = nameAt_[i];
+        size_[kept] = size_[i];
+        delta_[kept] = delta_[i];
+        access_[kept] = access_[i];
+        modified_[kept] = modified_[i];
+        group_[kept] = group_[i];
+        type_[kept] = type_[i];
+        flags_[kept] = flags_[i];
+        ++kept;
+    }
+    text_ = std::move(text);
+    for (auto* column : {&length_, &nameAt_, &type_}) column->resize(kept);
+    start_.resize(kept);
+    size_.resize(kept);
+    delta_.resize(kept);
+    access_.resize(kept);
+    modified_.resize(kept);
+    group_.resize(kept);
+    flags_.resize(kept);
+    std::vector<uint32_t> order;
+    order.reserve(kept);
+    for (uint32_t i : order_) {
+        if (renumber[i] != UINT32_MAX) order.push_back(renumber[i]);
+    }
+    order_ = std::move(order);
+    // The selection was cleared before; recount in case a caller compacts with rows selected.
+    selectedCount_ = 0;
+    selectedSum_ = 0;
+    for (size_t i = 0; i < kept; ++i) {
+        if (flags_[i] & kSelected) {
+            ++selectedCount_;
+            selectedSum_ += size_[i];
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Find
+
+SearchPattern::SearchPattern(std::string_view text)
+    : upper_(UpperCaseText(text)), mask_(text.find_first_of("*?.") != std::string_view::npos) {}
+
+bool SearchPattern::Matches(std::string_view path) const {
+    if (mask_) return MaskMatches(upper_, UpperCaseText(path));
+    return UpperCaseText(path).find(upper_) != std::string::npos;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Columns
+
+std::vector<ResultColumn> ResultListColumns(ScanKind kind, int list) {
+    using C = ResultColumn;
+    if (list == 0 && kind == ScanKind::Changes)
+        return {C::FileName, C::Folder, C::Size, C::Change, C::LastAccessed, C::Type};
+    if (list == 0 && kind == ScanKind::Duplicates) {
+        return {C::FileName, C::Folder, C::Size, C::Modified, C::LastAccessed, C::Type};
+    }
+    if (list == 2 && kind == ScanKind::Changes) return {C::FileName, C::Folder, C::Size, C::Type};
+    return {C::FileName, C::Folder, C::Size, C::LastAccessed, C::Type};
+}
+
+ResultSortKey ResultColumnSortKey(ResultColumn column) {
+    switch (column) {
+        case ResultColumn::FileName:
+            return ResultSortKey::FileName;
+        case ResultColumn::Folder:
+            return ResultSortKey::Folder;
+        case ResultColumn::Size:
+            return ResultSortKey::Size;
+        case ResultColumn::Change:
+            return ResultSortKey::SizeDelta;
+        case ResultColumn::Modified:
+            return ResultSortKey::ModifiedDate;
+        case ResultColumn::LastAccessed:
+            return ResultSortKey::AccessDate;
+        case ResultColumn::Type:
+            return ResultSortKey::TypeName;
+    }
+    return ResultSortKey::FileName;
+}
+
+std::optional<ResultSortKey> ResultColumnKey(ScanKind kind, int list, int column) {
+    const auto columns = ResultListColumns(kind, list);
+    if (column < 0 || static_cast<size_t>(column) >= columns.size()) return std::nullopt;
+    return ResultColumnSortKey(columns[static_cast<size_t>(column)]);
+}
+
+ResultOrder ResultDefaultOrder(ScanKind kind, int section) {
+    if (section == 1) return {ResultSortKey::AccessDate, true, 3};
+    if (section == 2) return {ResultSortKey::Size, false, 2};
+    switch (kind) {
+        case ScanKind::Changes:
+            return {ResultSortKey::SizeDelta, false, 3};
+        case ScanKind::Duplicates:
+            return {ResultSortKey::FileName, true, std::nullopt};
+        default:
+            return {ResultSortKey::Size, false, 2};
+    }
+}
+
+}  // namespace vx
