@@ -35,6 +35,14 @@ std::string_view Extension(std::string_view fileName) {
     return fileName.substr(dot);
 }
 
+// Sums wrap instead of overflowing: a report may hold any numbers at all.
+void Add(int64_t& sum, int64_t value) {
+    sum = static_cast<int64_t>(static_cast<uint64_t>(sum) + static_cast<uint64_t>(value));
+}
+void Subtract(int64_t& sum, int64_t value) {
+    sum = static_cast<int64_t>(static_cast<uint64_t>(sum) - static_cast<uint64_t>(value));
+}
+
 }  // namespace
 
 ResultDate FileTimeToResultDate(uint64_t fileTime) {
@@ -98,7 +106,7 @@ void ResultList::Append(const ResultEntry& entry) {
     type_.push_back(entry.type);
     flags_.push_back(entry.parity ? kParity : 0);
     order_.push_back(index);
-    sum_ += entry.size;
+    Add(sum_, entry.size);
 }
 
 void ResultList::AppendFrom(ResultList& batch) {
@@ -354,11 +362,11 @@ void ResultList::SetSelected(size_t row, bool selected) {
     if (selected) {
         flags |= kSelected;
         ++selectedCount_;
-        selectedSum_ += size_[At(row)];
+        Add(selectedSum_, size_[At(row)]);
     } else {
         flags &= static_cast<uint8_t>(~kSelected);
         --selectedCount_;
-        selectedSum_ -= size_[At(row)];
+        Subtract(selectedSum_, size_[At(row)]);
     }
 }
 
@@ -486,7 +494,7 @@ void ResultList::Compact(const std::vector<bool>& removed) {
     uint32_t kept = 0;
     for (size_t i = 0; i < start_.size(); ++i) {
         if (removed[i]) {
-            sum_ -= size_[i];
+            Subtract(sum_, size_[i]);
             continue;
         }
         renumber[i] = kept;
@@ -525,7 +533,7 @@ void ResultList::Compact(const std::vector<bool>& removed) {
     for (size_t i = 0; i < kept; ++i) {
         if (flags_[i] & kSelected) {
             ++selectedCount_;
-            selectedSum_ += size_[i];
+            Add(selectedSum_, size_[i]);
         }
     }
 }
