@@ -3,6 +3,7 @@
 // column both ways. Prints the load time, the bytes per entry beyond the path text, and the sort
 // times.
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -16,9 +17,13 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double Seconds(Clock::time_point since) {
-    return std::chrono::duration<double>(Clock::now() - since).count();
-}
+// Wall time and the process's processor time: on a shared machine the second is the steadier one.
+struct Stopwatch {
+    Clock::time_point wall = Clock::now();
+    std::clock_t cpu = std::clock();
+    double Wall() const { return std::chrono::duration<double>(Clock::now() - wall).count(); }
+    double Cpu() const { return static_cast<double>(std::clock() - cpu) / CLOCKS_PER_SEC; }
+};
 
 // Paths shaped like a user's disk: a few top folders, nested project folders, numbered files with
 // one of some thirty extensions.
@@ -41,8 +46,8 @@ vx::FoundList MakeFiles(size_t count, bool groups) {
     for (size_t i = 0; i < count; ++i) {
         vx::TFound& file = files[i];
         const uint64_t r = next();
-        file.Path = std::string(kTops[r % 5]) + "Project " + std::to_string(r / 5 % 700) + "\\part" +
-                    std::to_string(r / 3500 % 40) + "\\File_" + std::to_string(i) + "." +
+        file.Path = std::string(kTops[r % 5]) + "Project " + std::to_string(r / 5 % 300) + "\\part" +
+                    std::to_string(r / 1500 % 20) + "\\File_" + std::to_string(i) + "." +
                     kExtensions[r / 140000 % 30];
         file.Size = r / 7 % 5000000000ull;
         file.LastAccessTime = 130000000000000000ull + next() % 10000000000000000ull;
@@ -103,9 +108,10 @@ void Run(vx::ScanKind kind, const char* name, size_t count) {
         ++calls;
         lists[static_cast<size_t>(section)].AppendFrom(batch);
     };
-    const auto start = Clock::now();
+    const Stopwatch loading;
     vx::LoadResults(report, kind, types, events);
-    const double load = Seconds(start);
+    const double load = loading.Wall();
+    const double loadCpu = loading.Cpu();
 
     vx::ResultList& list = lists[0];
     const double grown =
@@ -118,19 +124,23 @@ void Run(vx::ScanKind kind, const char* name, size_t count) {
         "calls\n",
         name, list.Size(), static_cast<double>(report.size()) / 1e6,
         static_cast<double>(list.PathBytes()) / static_cast<double>(list.Size()), questions, calls);
-    std::printf("  load %.3f s; beyond the path text: %.1f bytes per entry as loaded, %.1f after shrinking\n",
-                load, grown, tight);
+    std::printf(
+        "  load %.3f s (processor %.3f s); beyond the path text: %.1f bytes per entry as loaded, "
+        "%.1f after shrinking\n",
+        load, loadCpu, grown, tight);
     for (auto key : {vx::ResultSortKey::FileName, vx::ResultSortKey::Folder, vx::ResultSortKey::Size,
                      vx::ResultSortKey::SizeDelta, vx::ResultSortKey::AccessDate,
                      vx::ResultSortKey::ModifiedDate, vx::ResultSortKey::TypeName}) {
-        double times[2];
+        double wall[2], cpu[2];
         for (int ascending = 1; ascending >= 0; --ascending) {
-            const auto sortStart = Clock::now();
+            const Stopwatch sorting;
             list.Sort(key, ascending != 0);
-            times[ascending] = Seconds(sortStart);
+            wall[ascending] = sorting.Wall();
+            cpu[ascending] = sorting.Cpu();
         }
-        std::printf("  sort by %-13s ascending %.3f s, descending %.3f s\n", KeyName(key), times[1],
-                    times[0]);
+        std::printf(
+            "  sort by %-13s ascending %.3f s (processor %.3f s), descending %.3f s (processor %.3f s)\n",
+            KeyName(key), wall[1], cpu[1], wall[0], cpu[0]);
     }
 }
 

@@ -240,6 +240,24 @@ TEST(ResultListGroups, EverySortRegroupsAndShadesGroupByGroup) {
     EXPECT_EQ(Parities(list), "1100011");
 }
 
+TEST(ResultListGroups, GroupNumbersFarApartRegroupAlike) {
+    // An edited report may number its groups any way at all.
+    FakeShell shell;
+    auto types = shell.Types();
+    ResultList list = MakeList(types,
+                               {
+                                   {"C:\\c", 1, 0, 0, INT64_MIN},
+                                   {"C:\\a", 2, 0, 0, 9000000000000},
+                                   {"C:\\d", 3, 0, 0, INT64_MAX},
+                                   {"C:\\b", 4, 0, 0, INT64_MIN},
+                                   {"C:\\e", 5, 0, 0, 9000000000000},
+                               },
+                               true);
+    list.Sort(ResultSortKey::Size, false);  // e b d a c, then a joins e and c joins b
+    EXPECT_EQ(Paths(list), (std::vector<std::string>{"C:\\e", "C:\\a", "C:\\b", "C:\\c", "C:\\d"}));
+    EXPECT_EQ(Parities(list), "11001");
+}
+
 TEST(ResultColumns, ColumnsAndTheirSortKeysByKindAndList) {
     using K = ResultSortKey;
     const struct {
