@@ -17,12 +17,15 @@ native:
 	@cmake -S . -B $(BUILD)/native $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=Debug >/dev/null
 	@cmake --build $(BUILD)/native -j $(JOBS)
 
+# The distribution VX-setup.exe is made when the native vxpack is there (make build builds it first).
+VXPACK_FLAG = -DVX_PACK=$$(test -x $(BUILD)/native/bin/vxpack && echo $(CURDIR)/$(BUILD)/native/bin/vxpack)
+
 win64:
-	@cmake -S . -B $(BUILD)/win64 $(CMAKE_FLAGS) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-x86_64.cmake >/dev/null
+	@cmake -S . -B $(BUILD)/win64 $(CMAKE_FLAGS) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-x86_64.cmake $(VXPACK_FLAG) >/dev/null
 	@cmake --build $(BUILD)/win64 -j $(JOBS)
 
 win32:
-	@cmake -S . -B $(BUILD)/win32 $(CMAKE_FLAGS) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake >/dev/null
+	@cmake -S . -B $(BUILD)/win32 $(CMAKE_FLAGS) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake $(VXPACK_FLAG) >/dev/null
 	@cmake --build $(BUILD)/win32 -j $(JOBS)
 
 test: build
