@@ -70,6 +70,7 @@ protected:
 
     UnpackResult Unpack(const std::string& distribution) {
         const std::string setup = root_ + "\\VX-setup.exe";
+        program_.reset();  // a second unpacking writes the file again
         EXPECT_TRUE(WriteWholeFile(Widen(setup), distribution));
         program_ = OpenProgramFile(setup);
         EXPECT_TRUE(program_);
@@ -153,6 +154,42 @@ TEST_F(InstallTargetWin, FileInUseGoesToTheTemporaryFolderAndWaitsForTheRestart)
     EXPECT_EQ(scheduled_[0], std::make_pair(temp, help));
     held.reset();
     EXPECT_EQ(ReadWholeFile(Widen(help)), "old");
+}
+
+// A library that is loaded cannot be replaced: the same one (product version and size) is left
+// alone; another one is put in place after the loaded one has been renamed aside for removal at
+// the next restart.
+TEST_F(InstallTargetWin, LoadedLibraryIsKeptOrRenamedAside) {
+    const auto program = ReadWholeFile(ExeDirectory() + L"\\VX.exe");  // carries a product version
+    ASSERT_TRUE(program);
+    ASSERT_TRUE(CreateFolderPath(Widen(folder_)));
+    const std::string library = folder_ + "\\tool.dll";
+    ASSERT_TRUE(WriteWholeFile(Widen(library), *program));
+    WinInstallTarget probe(nullptr, nullptr);
+    const auto version = probe.VersionOf(library);
+    ASSERT_TRUE(version);
+    EXPECT_EQ((*version)[0], 1);
+    EXPECT_FALSE(probe.VersionOf(folder_));
+    EXPECT_EQ(probe.SizeOf(library), program->size());
+
+    const HMODULE loaded = LoadLibraryExW(Widen(library).c_str(), nullptr, DONT_RESOLVE_DLL_REFERENCES);
+    ASSERT_NE(loaded, nullptr);
+    const auto same = Unpack(Distribution({{"tool.dll", *program}, {"offsets%.dat", ""}}));
+    ASSERT_TRUE(same.ok) << same.problem;
+    EXPECT_FALSE(same.needReboot);
+    EXPECT_TRUE(scheduled_.empty());
+    EXPECT_EQ(GetFileAttributesW(Widen(root_ + "\\temp\\tool.dll").c_str()), INVALID_FILE_ATTRIBUTES);
+
+    const std::string other = *program + "newer";
+    const auto renamed = Unpack(Distribution({{"tool.dll", other}, {"offsets%.dat", ""}}));
+    ASSERT_TRUE(renamed.ok) << renamed.problem;
+    EXPECT_TRUE(renamed.needReboot);
+    ASSERT_EQ(scheduled_.size(), 1u);
+    EXPECT_EQ(scheduled_[0].first.rfind(library + ".", 0), 0u);
+    EXPECT_EQ(scheduled_[0].second, "");
+    EXPECT_EQ(ReadWholeFile(Widen(scheduled_[0].first)), *program);
+    EXPECT_EQ(ReadWholeFile(Widen(library)), other);
+    FreeLibrary(loaded);
 }
 
 }  // namespace
