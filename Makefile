@@ -17,12 +17,15 @@ native:
 	@cmake -S . -B $(BUILD)/native $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=Debug >/dev/null
 	@cmake --build $(BUILD)/native -j $(JOBS)
 
+# The distribution VX-setup.exe is made when the native vxpack is there (make build builds it first).
+VXPACK_FLAG = -DVX_PACK=$$(test -x $(BUILD)/native/bin/vxpack && echo $(CURDIR)/$(BUILD)/native/bin/vxpack)
+
 win64:
-	@cmake -S . -B $(BUILD)/win64 $(CMAKE_FLAGS) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-x86_64.cmake >/dev/null
+	@cmake -S . -B $(BUILD)/win64 $(CMAKE_FLAGS) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-x86_64.cmake $(VXPACK_FLAG) >/dev/null
 	@cmake --build $(BUILD)/win64 -j $(JOBS)
 
 win32:
-	@cmake -S . -B $(BUILD)/win32 $(CMAKE_FLAGS) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake >/dev/null
+	@cmake -S . -B $(BUILD)/win32 $(CMAKE_FLAGS) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake $(VXPACK_FLAG) >/dev/null
 	@cmake --build $(BUILD)/win32 -j $(JOBS)
 
 test: build
@@ -34,9 +37,10 @@ run: deps win64
 # Optimised, without sanitizers, in a folder of its own.
 bench: deps
 	@cmake -S . -B $(BUILD)/bench -DCMAKE_BUILD_TYPE=Release -DVX_BUILD_TESTS=OFF -DVX_BUILD_BENCH=ON -DVX_NO_SANITIZERS=ON >/dev/null
-	@cmake --build $(BUILD)/bench -j $(JOBS) --target vx_refresh_bench vxscan vx_md5_bench vx_results_bench
+	@cmake --build $(BUILD)/bench -j $(JOBS) --target vx_refresh_bench vxscan vx_md5_bench vx_results_bench vx_lzhuf_bench
 	@$(BUILD)/bench/bin/vx_refresh_bench
 	@$(BUILD)/bench/bin/vx_results_bench
+	@$(BUILD)/bench/bin/vx_lzhuf_bench /usr/bin/cmake /usr/bin/g++ /usr/bin/python3
 	@bench/scan_bench.sh
 	@$(MAKE) win64
 	@bench/idle_cpu.sh
