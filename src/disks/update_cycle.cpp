@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/case_fold.h"
 #include "core/text.h"
 #include "disks/drive_list.h"
 
@@ -20,8 +21,10 @@ RefreshOutcome RefreshDrives(Volumes& volumes, std::vector<DriveRecord>& drives,
     RefreshOutcome outcome;
     for (size_t i = 0; i < drives.size(); ++i) {
         DriveRecord& drive = drives[i];
-        const bool named = std::any_of(conditionDrives.begin(), conditionDrives.end(),
-                                       [&](const std::string& name) { return name == drive.Name; });
+        // A condition names its disk as the user typed or picked it: "c:" watches C:.
+        const bool named =
+            std::any_of(conditionDrives.begin(), conditionDrives.end(),
+                        [&](const std::string& name) { return SameIgnoringCase(name, drive.Name); });
         if (!IsMonitored(options, drive.Name) && !named) continue;
         outcome.measuredAny = true;
         if (drive.kind == DriveKind::Network) {

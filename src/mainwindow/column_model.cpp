@@ -138,6 +138,18 @@ int WidestOr50(const std::vector<std::string>& texts, const TextWidth& width, co
 }
 }  // namespace
 
+ColumnTexts MonitoredColumnTexts(const std::vector<DriveRecord>& drives,
+                                 const std::vector<std::string>& labels, const std::vector<size_t>& monitored,
+                                 const std::function<std::string(const DriveRecord&)>& nameOf) {
+    ColumnTexts texts;
+    for (size_t index : monitored) {
+        if (index >= drives.size()) continue;
+        texts.names.push_back(nameOf(drives[index]));
+        if (index < labels.size()) texts.labels.push_back(labels[index]);
+    }
+    return texts;
+}
+
 int NameColumnWidth(const std::vector<std::string>& names, const TextWidth& width, bool sticker) {
     return WidestOr50(names, width, CatalogueText(kEntryColumnName)) + (sticker ? 10 : 30);
 }
@@ -152,8 +164,28 @@ int ClassicWindowHeight(int rows, int rowPitch, int smallCaptionHeight, int menu
     return (rows + 2) * rowPitch + smallCaptionHeight + menuHeight - 4 + frame.height;
 }
 
-int ClassicWindowWidth(int columnWidthSum, const FrameAllowance& frame, bool clickThrough, int menuBarWidth) {
-    return std::max(columnWidthSum + frame.width + (clickThrough ? 14 : 0), menuBarWidth);
+LabelFollow FollowLabels(Options& options, bool classic, int neededNow, int& neededAtLayout) {
+    if (!options.ShowLabels || neededNow == neededAtLayout) return LabelFollow::Nothing;
+    neededAtLayout = neededNow;
+    options.ColumnWidths[kColumnLabel + 2] = static_cast<int16_t>(std::clamp(neededNow, 0, 32767));
+    return classic ? LabelFollow::RebuildColumns : LabelFollow::FitWindow;
+}
+
+int ClassicWindowWidth(int columnWidthSum, const FrameAllowance& frame, bool clickThroughRoom,
+                       int menuBarWidth) {
+    return std::max(columnWidthSum + frame.width + (clickThroughRoom ? 14 : 0), menuBarWidth);
+}
+
+WindowExtent ClassicWindowSize(const ClassicSizeInput& in) {
+    const bool squareRoom = in.clickThrough && !in.columnsRebuilt;
+    const int columns = in.columnWidthSum + (squareRoom ? 14 : 0);
+    WindowExtent size;
+    size.width = std::max({ClassicWindowWidth(in.columnWidthSum, in.frame, squareRoom, in.menuBarWidth),
+                           columns + in.nonClientWidth, in.menuBarWidth + in.nonClientWidth});
+    size.height =
+        std::max(ClassicWindowHeight(in.rows, in.rowPitch, in.smallCaptionHeight, in.menuHeight, in.frame),
+                 in.headerHeight + std::max(in.rows, 0) * in.rowPitch + in.nonClientHeight);
+    return size;
 }
 
 }  // namespace vx

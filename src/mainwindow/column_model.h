@@ -47,6 +47,20 @@ using TextWidth = std::function<int(const std::string& text)>;
 // plus 15, at least 50. `count` receives the number of those columns shown.
 int ValueColumnWidth(const std::vector<DriveRecord>& drives, const Options& options,
                      const NumberFormat& format, const TextWidth& width, int& count);
+// What the Name and Label columns are measured by: the monitored drives' names (display names for
+// folders, as `nameOf` gives them; the rows' captions are these after two blanks, which do not
+// count) and their labels.
+struct ColumnTexts {
+    std::vector<std::string> names;
+    std::vector<std::string> labels;
+};
+ColumnTexts MonitoredColumnTexts(const std::vector<DriveRecord>& drives,
+                                 const std::vector<std::string>& labels, const std::vector<size_t>& monitored,
+                                 const std::function<std::string(const DriveRecord&)>& nameOf);
+// A row's caption: two blanks before the drive's name.
+inline std::string RowCaptionFor(const std::string& name) {
+    return "  " + name;
+}
 // Names (display names for folders) and labels of the monitored drives.
 int NameColumnWidth(const std::vector<std::string>& names, const TextWidth& width, bool sticker);
 int LabelColumnWidth(const std::vector<std::string>& labels, const TextWidth& width, bool sticker);
@@ -63,10 +77,48 @@ bool HeaderClick(Options& options, int id);
 // monitor's right edge, or now lies beyond it, is moved so that its right edge is that edge.
 int LeftKeptOnMonitor(bool rightEdgeWasDocked, int left, int width, int monitorRight);
 
-// The classic window's height for its rows.
+// The label column follows labels that change while the program runs (a disc put in, a volume
+// renamed). `neededAtLayout` is the width the labels needed when the columns were last laid out;
+// when they need another width now, it becomes the column's stored width (a border the user
+// dragged holds until a label changes) and the classic list rebuilds its columns, while the
+// other looks only fit the window again. Nothing follows while labels are hidden.
+enum class LabelFollow { Nothing, RebuildColumns, FitWindow };
+LabelFollow FollowLabels(Options& options, bool classic, int neededNow, int& neededAtLayout);
+
+// The classic window's height for its rows: (rows + 2) row pitches, the small caption, the menu
+// bar - 4 and the frame allowance; the allowance + 63 for fewer than two rows.
 int ClassicWindowHeight(int rows, int rowPitch, int smallCaptionHeight, int menuHeight,
                         const FrameAllowance& frame);
-// Its width when the column set stays: the shown columns, the frame, 14 for the click-through square.
-int ClassicWindowWidth(int columnWidthSum, const FrameAllowance& frame, bool clickThrough, int menuBarWidth);
+// Its width: the shown columns and the frame allowance, at least the menu bar's width.
+// `clickThroughRoom`: 14 more for the control square, which only a width computed while the column
+// set stays gets; a rebuild of the columns sizes the window without it.
+int ClassicWindowWidth(int columnWidthSum, const FrameAllowance& frame, bool clickThroughRoom,
+                       int menuBarWidth);
+
+// Everything the classic window's outer size comes from.
+struct ClassicSizeInput {
+    int columnWidthSum = 0;
+    bool columnsRebuilt = false;
+    bool clickThrough = false;
+    int menuBarWidth = 0;  // the narrowest client area that keeps the menu bar on one line
+    int rows = 0;
+    int rowPitch = 17;
+    int headerHeight = 0;
+    int smallCaptionHeight = 0;
+    int menuHeight = 0;
+    FrameAllowance frame;
+    // The real frame, caption and menu bar around the client area, for the DPI and theme of the
+    // moment.
+    int nonClientWidth = 0;
+    int nonClientHeight = 0;
+};
+struct WindowExtent {
+    int width = 0;
+    int height = 0;
+};
+// The outer size by the formulas above; where the real frame, caption and menu bar of the moment
+// are thicker than the formulas allow for (themes, large fonts), as much larger as the columns,
+// the header, the rows and the menu bar need to stay whole.
+WindowExtent ClassicWindowSize(const ClassicSizeInput& input);
 
 }  // namespace vx

@@ -53,6 +53,11 @@ void ControlSquare::SetTopmost(bool topmost) {
                  SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
+void ControlSquare::SetColour(uint32_t stickerColour) {
+    colour_ = stickerColour & 0xFFFFFF;
+    if (window_) SendMessageW(window_.get(), UM_REDRAW_SQUARE, 0, 0);
+}
+
 void ControlSquare::SetBlinking(bool blinking) {
     blinking_ = blinking;
     if (!blinking) blinkTicks_ = 5;

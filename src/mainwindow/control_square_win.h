@@ -24,6 +24,8 @@ public:
     // At the main window's bottom-right corner; shown when the main window is.
     void Place();
     void SetTopmost(bool topmost);
+    // Repaints in another colour (the sticker's, which the Options dialog may change).
+    void SetColour(uint32_t stickerColour);
     // Blinks for as long as this is on (while the confirmation is open), then for five ticks.
     void SetBlinking(bool blinking);
 

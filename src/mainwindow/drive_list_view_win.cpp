@@ -4,6 +4,7 @@
 #include <shellapi.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "core/log.h"
 #include "core/utf.h"
@@ -34,9 +35,17 @@ void DriveListView::Attach(HWND window, HWND list) {
     auto images = reinterpret_cast<HIMAGELIST>(
         SHGetFileInfoW(L"C:\\", 0, &info, sizeof(info), SHGFI_SYSICONINDEX | SHGFI_SMALLICON));
     if (images) ListView_SetImageList(list_, images, LVSIL_SMALL);
-    // The arrow glyph: U+25B2 at the list font's size in Times New Roman, made once per window.
-    const UINT dpi = GetDpiForWindow(list_);
-    arrowFont_ = CreatePointFont("Times New Roman", 8, DEFAULT_CHARSET, dpi ? dpi : 96);
+    // The arrow glyph: U+25B2 in Times New Roman one point below the list's font, made once per
+    // window.
+    const UINT dpi = GetDpiForWindow(list_) ? GetDpiForWindow(list_) : 96;
+    int listPoints = 8;
+    LOGFONTW listFont{};
+    if (GetObjectW(reinterpret_cast<HFONT>(SendMessageW(list_, WM_GETFONT, 0, 0)), sizeof(listFont),
+                   &listFont) &&
+        listFont.lfHeight != 0) {
+        listPoints = MulDiv(std::abs(listFont.lfHeight), 72, static_cast<int>(dpi));
+    }
+    arrowFont_ = CreatePointFont("Times New Roman", TrendArrowPointSize(listPoints), DEFAULT_CHARSET, dpi);
     HDC dc = GetDC(list_);
     HGDIOBJ previous = SelectObject(dc, arrowFont_.get());
     GetTextExtentPoint32W(dc, L"\u25B2", 1, &arrowSize_);
@@ -51,8 +60,22 @@ void DriveListView::UpdateMonitored() {
     }
 }
 
+std::string DriveListView::NameOf(const DriveRecord& drive) const {
+    return IsUserFolder(drive.kind) ? GetDisplayName(*volumes_, drive.Name, 9) : drive.Name;
+}
+
 std::string DriveListView::RowCaption(const DriveRecord& drive) const {
-    return "  " + (IsUserFolder(drive.kind) ? GetDisplayName(*volumes_, drive.Name, 9) : drive.Name);
+    return RowCaptionFor(NameOf(drive));
+}
+
+ColumnTexts DriveListView::MeasuredTexts() const {
+    return MonitoredColumnTexts(drives_, labels_, monitored_,
+                                [this](const DriveRecord& d) { return NameOf(d); });
+}
+
+int DriveListView::LabelWidthNeeded() const {
+    return LabelColumnWidth(
+        MeasuredTexts().labels, [this](const std::string& t) { return TextWidth(t); }, false);
 }
 
 int DriveListView::TextWidth(const std::string& text) const {
@@ -129,17 +152,13 @@ void DriveListView::RebuildColumns() {
     int valueCount = 0;
     const int valueWidth = ValueColumnWidth(
         drives_, options_, format_, [this](const std::string& t) { return TextWidth(t); }, valueCount);
-    std::vector<std::string> names, labels;
-    for (size_t index : monitored_) {
-        names.push_back(RowCaption(drives_[index]));
-        if (index < labels_.size()) labels.push_back(labels_[index]);
-    }
+    const ColumnTexts texts = MeasuredTexts();
     const auto width = [this](const std::string& t) { return TextWidth(t); };
     auto& widths = options_.ColumnWidths;
-    // A width once computed stays, until the user drags a column border.
-    if (widths[0] == -1) widths[0] = static_cast<int16_t>(NameColumnWidth(names, width, false));
-    if (options_.ShowLabels && widths[1] == -1)
-        widths[1] = static_cast<int16_t>(LabelColumnWidth(labels, width, false));
+    // A width once computed stays, until the user drags a column border or a label changes.
+    if (widths[0] == -1) widths[0] = static_cast<int16_t>(NameColumnWidth(texts.names, width, false));
+    labelWidthAtLayout_ = LabelColumnWidth(texts.labels, width, false);
+    if (options_.ShowLabels && widths[1] == -1) widths[1] = static_cast<int16_t>(labelWidthAtLayout_);
     for (const auto& info : ShownColumns(options_)) {
         if (info.id >= kColumnCapacity && widths[info.id + 2] == -1)
             widths[info.id + 2] = static_cast<int16_t>(valueWidth);
@@ -223,7 +242,20 @@ void DriveListView::TakeRemoteResult(const RemoteResult& result) {
 
 void DriveListView::Refresh(const std::vector<std::string>& conditionDrives) {
     const RefreshOutcome outcome = RefreshDrives(*volumes_, drives_, labels_, options_, conditionDrives);
-    if (outcome.measuredAny) UpdateRowTexts();
+    if (outcome.measuredAny) {
+        // Another look sizes the window itself (fitWindow): it only fits it again.
+        switch (FollowLabels(options_, !fitWindow, LabelWidthNeeded(), labelWidthAtLayout_)) {
+            case LabelFollow::RebuildColumns:
+                RebuildColumns();
+                break;
+            case LabelFollow::FitWindow:
+                FitWindow();
+                break;
+            case LabelFollow::Nothing:
+                break;
+        }
+        UpdateRowTexts();
+    }
     if (!outcome.networkJob.empty() && remote_) remote_->TryHandOver(outcome.networkJob);
 }
 
@@ -267,16 +299,28 @@ void DriveListView::FitWindow(bool columnsRebuilt) {
         ListView_GetItemRect(list_, 1, &second, LVIR_BOUNDS)) {
         pitch = second.bottom - first.bottom;
     }
-    // The real frame, caption and menu bar are added for the window's DPI and theme; the
-    // allowances stay as the margin around the list.
-    const int height = ClassicWindowHeight(rows, pitch, GetSystemMetrics(SM_CYSMCAPTION), 0, frame_);
     RECT frameRect{0, 0, 0, 0};
     AdjustWindowRectEx(&frameRect, static_cast<DWORD>(GetWindowLongPtrW(window_, GWL_STYLE)),
                        GetMenu(window_) != nullptr,
                        static_cast<DWORD>(GetWindowLongPtrW(window_, GWL_EXSTYLE)));
-    const int width = ClassicWindowWidth(total, frame_, options_.ClickThrough, menuBarWidth_);
-    const int outerWidth = width + (frameRect.right - frameRect.left);
-    const int outerHeight = height + (frameRect.bottom - frameRect.top);
+    RECT header{};
+    GetWindowRect(ListView_GetHeader(list_), &header);
+    ClassicSizeInput input;
+    input.columnWidthSum = total;
+    input.columnsRebuilt = columnsRebuilt;
+    input.clickThrough = options_.ClickThrough;
+    input.menuBarWidth = menuBarWidth_;
+    input.rows = rows;
+    input.rowPitch = pitch;
+    input.headerHeight = header.bottom - header.top;
+    input.smallCaptionHeight = GetSystemMetrics(SM_CYSMCAPTION);
+    input.menuHeight = GetMenu(window_) ? GetSystemMetrics(SM_CYMENU) : 0;
+    input.frame = frame_;
+    input.nonClientWidth = frameRect.right - frameRect.left;
+    input.nonClientHeight = frameRect.bottom - frameRect.top;
+    const WindowExtent size = ClassicWindowSize(input);
+    const int outerWidth = size.width;
+    const int outerHeight = size.height;
     if (IsZoomed(window_)) {
         // A maximised window keeps its size; the new one is its restored size.
         WINDOWPLACEMENT placement{};

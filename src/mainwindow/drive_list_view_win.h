@@ -62,6 +62,8 @@ public:
     const std::vector<int>& ShownIds() const { return shownIds_; }
     const NumberFormat& Format() const { return format_; }
     std::string RowCaptionOf(const DriveRecord& drive) const { return RowCaption(drive); }
+    // The monitored drives' names (without the captions' blanks) and labels, in row order.
+    ColumnTexts ColumnTextsOfRows() const { return MeasuredTexts(); }
     // Another look sizes the window instead of the list's rules.
     std::function<void(bool columnsRebuilt)> fitWindow;
 
@@ -70,7 +72,12 @@ private:
     // Row n is the drive at monitored_[n]; the set changes only when the list is filled again.
     void UpdateMonitored();
     int TextWidth(const std::string& text) const;
+    // The Name column's text of a drive: display names for folders.
+    std::string NameOf(const DriveRecord& drive) const;
     std::string RowCaption(const DriveRecord& drive) const;
+    ColumnTexts MeasuredTexts() const;
+    // The label column's width for the labels of the moment, in the list's font.
+    int LabelWidthNeeded() const;
     std::vector<std::string> RowTexts(const DriveRecord& drive, size_t index) const;
     void DrawPercentCell(HDC dc, RECT cell, const DriveRecord& drive) const;
 
@@ -89,6 +96,7 @@ private:
     std::vector<int> shownIds_;      // column ids in list order
     std::vector<int> columnWidths_;  // each column's last known width, in list order
     int menuBarWidth_ = 0;
+    int labelWidthAtLayout_ = -1;  // what the labels needed when the columns were last rebuilt
     std::unique_ptr<RemoteMeasurer> remote_;
     UniqueFont arrowFont_;
     SIZE arrowSize_{};

@@ -279,6 +279,7 @@ void MainController::OptionsApplied(const ApplyEffects& effects) {
     if (effects.foldersRemoved || effects.monitoredChanged) view_.FillDisks();
     if (effects.trayChanged) view_.RecreateTrayIcons();
     if (effects.looksChanged) {
+        if (effects.stickerColorChanged) view_.RecolourControlSquare();
         if (Look() == ViewMode::Sticker) view_.EnterSticker();
         if (view_.IsShown()) {
             RememberPosition();

@@ -303,6 +303,10 @@ void TMainForm::EnterSticker() {
     sticker_.Enter(Handle());
 }
 
+void TMainForm::RecolourControlSquare() {
+    if (square_) square_->SetColour(Settings().StickerColor);
+}
+
 void TMainForm::Destroy() {
     driveList_->Stop();
     // Destroyed once the message that asked for the close has returned.

@@ -185,6 +185,7 @@ private:
     void ApplyClickThrough() override;
     void RecreateWindow() override;
     void EnterSticker() override;
+    void RecolourControlSquare() override;
     void Redraw() override;
     void RedrawList() override;
     void Destroy() override;

@@ -70,6 +70,9 @@ public:
     virtual void RecreateWindow() = 0;
     // The sticker's measurements in the sticker font.
     virtual void EnterSticker() = 0;
+    // The control square of click-through mode, when there is one, repaints in the sticker colour
+    // the settings hold.
+    virtual void RecolourControlSquare() = 0;
     virtual void Redraw() = 0;
     // The classic list's rows drawn again too (the other looks keep the list out of sight).
     virtual void RedrawList() = 0;

@@ -66,6 +66,10 @@ PercentCell PercentCellFor(const DriveRecord& drive, bool showUsedPercents) {
     return cell;
 }
 
+int TrendArrowPointSize(int textPointSize) {
+    return textPointSize > 2 ? textPointSize - 1 : 1;
+}
+
 TrendArrow TrendArrowFor(int64_t freeDelta, bool showUsedPercents) {
     if (freeDelta == 0) return TrendArrow::None;
     const bool up = (freeDelta > 0 && !showUsedPercents) || (freeDelta < 0 && showUsedPercents);

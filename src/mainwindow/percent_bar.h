@@ -27,6 +27,9 @@ PercentCell PercentCellFor(const DriveRecord& drive, bool showUsedPercents);
 // grew in free mode, shrank in used mode), down in "DownArrowColor" otherwise; none without change.
 enum class TrendArrow { None, Up, Down };
 TrendArrow TrendArrowFor(int64_t freeDelta, bool showUsedPercents);
+// The arrow's glyph is one point smaller than the text beside it (the list's, or the sticker's),
+// and never below 1 point.
+int TrendArrowPointSize(int textPointSize);
 
 // The filled part of a bar `width` pixels wide (frame included).
 int BarLength(int width, int barShare);

@@ -29,7 +29,9 @@ void StickerView::Enter(HWND window) {
     window_ = window;
     dpi_ = GetDpiForWindow(window) ? GetDpiForWindow(window) : 96;
     font_ = CreatePointFont(StickerFontNameFor(options_.StickerFontSize), options_.StickerFontSize, DEFAULT_CHARSET, dpi_);
-    arrowFont_ = CreatePointFont("Times New Roman", std::max<int>(options_.StickerFontSize, 1), DEFAULT_CHARSET, dpi_);
+    // The trend arrow one point below the sticker's text.
+    arrowFont_ = CreatePointFont("Times New Roman", TrendArrowPointSize(options_.StickerFontSize),
+                                 DEFAULT_CHARSET, dpi_);
     HDC dc = GetDC(window);
     HGDIOBJ previous = SelectObject(dc, font_.get());
     rowHeight_ = std::max<int>(Extent(dc, L"ANY STRING").cy, 1);
@@ -49,13 +51,9 @@ StickerMetrics StickerView::Metrics() const {
     HDC dc = GetDC(window_);
     HGDIOBJ previous = SelectObject(dc, font_.get());
     const auto width = [&](const std::string& text) { return TextWidth(dc, text); };
-    std::vector<std::string> names, labels;
-    for (size_t index : list_.Monitored()) {
-        names.push_back(list_.RowCaptionOf(list_.Drives()[index]));
-        if (index < list_.Labels().size()) labels.push_back(list_.Labels()[index]);
-    }
-    metrics.nameWidth = NameColumnWidth(names, width, true);
-    metrics.labelWidth = options_.ShowLabels ? LabelColumnWidth(labels, width, true) : 0;
+    const ColumnTexts texts = list_.ColumnTextsOfRows();
+    metrics.nameWidth = NameColumnWidth(texts.names, width, true);
+    metrics.labelWidth = options_.ShowLabels ? LabelColumnWidth(texts.labels, width, true) : 0;
     int count = 0;
     metrics.valueWidth = ValueColumnWidth(list_.Drives(), options_, list_.Format(), width, count);
     SelectObject(dc, previous);

@@ -2,13 +2,14 @@
 
 #include <algorithm>
 
-#include "core/text.h"
+#include "core/case_fold.h"
 
 namespace vx {
 
 ConditionState ConditionHolds(const TCondition& condition, const std::vector<DriveRecord>& drives) {
-    const auto drive = std::find_if(drives.begin(), drives.end(),
-                                    [&](const DriveRecord& d) { return EqualsIgnoreCase(d.Name, condition.Disk); });
+    const auto drive = std::find_if(drives.begin(), drives.end(), [&](const DriveRecord& d) {
+        return SameIgnoringCase(d.Name, condition.Disk);
+    });
     if (drive == drives.end() || drive->Capacity <= 0) return {};
     ConditionState state;
     state.currentValue = condition.CndParam == 0 ? std::min(drive->Available, drive->Free) : drive->Used;
@@ -50,7 +51,7 @@ std::string NotificationText(const TCondition& condition, int64_t currentValue, 
 
 bool AnyConditionOn(const ConditionList& conditions, const std::string& disk) {
     return std::any_of(conditions.begin(), conditions.end(),
-                       [&](const TCondition& c) { return EqualsIgnoreCase(c.Disk, disk); });
+                       [&](const TCondition& c) { return SameIgnoringCase(c.Disk, disk); });
 }
 
 }  // namespace vx

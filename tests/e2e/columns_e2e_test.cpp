@@ -96,6 +96,48 @@ TEST_F(ColumnsTest, HeaderClicksTradeCapacityForUsedAndSwitchTheShare) {
     EXPECT_EQ(ReadInteger(settings, kSettingsKey, "ShowOccuped"), 0);
 }
 
+// The width of a text in the font of the program's windows on this system: Segoe UI 9 points (or
+// what the system puts in its place).
+int WindowFontWidth(const std::wstring& text) {
+    LOGFONTW logFont{};
+    HDC dc = GetDC(nullptr);
+    logFont.lfHeight = -MulDiv(9, GetDeviceCaps(dc, LOGPIXELSY), 72);
+    logFont.lfCharSet = DEFAULT_CHARSET;
+    wcscpy(logFont.lfFaceName, L"Segoe UI");
+    HFONT font = CreateFontIndirectW(&logFont);
+    HGDIOBJ previous = SelectObject(dc, font);
+    SIZE size{};
+    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+    SelectObject(dc, previous);
+    ReleaseDC(nullptr, dc);
+    DeleteObject(font);
+    return size.cx;
+}
+
+// The Name column is computed once, as wide as the widest name (a folder's display name here) and
+// 30 pixels: the two blanks before each row's caption are not measured.
+TEST_F(ColumnsTest, TheNameColumnIsAsWideAsTheWidestNamePlus30) {
+    const std::wstring folder = L"C:\\A folder with a rather long name";
+    ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS);
+    settings.WriteString(kSettingsKey, "FoldersList", Narrow(folder));
+    settings.WriteString(kSettingsKey, "EnabledDisks", Narrow(folder) + "\r\n");
+    Process monitor;
+    HWND window = Start(monitor);
+    ASSERT_NE(window, nullptr);
+    RemoteListView list(ListViewIn(window));
+    const std::vector<std::wstring> names = RowNames(list);
+    RemoveDirectoryW(folder.c_str());
+    ASSERT_FALSE(names.empty());
+    ASSERT_EQ(names.back(), L"A folder with a rather long name") << "the folder's display name";
+    const int widest = WindowFontWidth(names.back());
+    for (const auto& name : names) ASSERT_LE(WindowFontWidth(name), widest) << Narrow(name);
+    ASSERT_GT(widest, WindowFontWidth(L"Name"));
+    ASSERT_GT(WindowFontWidth(L"  " + names.back()), widest) << "the blanks have a width";
+    EXPECT_EQ(list.ColumnWidth(0), widest + 30);
+    ASSERT_TRUE(Close(window, monitor));
+    EXPECT_EQ(ReadInteger(settings, kSettingsKey, "Column_0"), widest + 30);
+}
+
 TEST_F(ColumnsTest, ADraggedBorderIsStoredAndComesBackAtTheNextStart) {
     Process monitor;
     HWND window = Start(monitor);

@@ -1,5 +1,6 @@
 // The Options dialog of the real program, as a user opens, fills in and closes it.
 #include <objbase.h>
+#include <algorithm>
 #include <commctrl.h>
 #include <map>
 #include <shlobj.h>
@@ -285,6 +286,106 @@ TEST_F(OptionsTest, ANewUnitAloneReachesTheColumnCaptions) {
     EXPECT_NE(captions().find(L"Free (Gb)|"), std::wstring::npos) << Narrow(captions());
     EXPECT_EQ(captions().find(L"(Mb)"), std::wstring::npos) << Narrow(captions());
     EXPECT_EQ(ReadInteger(settings, kSettingsKey, "ShowIn"), 3);
+}
+
+// The colours on screen of the control square's four inner corners, inside its outline and away
+// from its cross: what its fill shows.
+std::vector<COLORREF> SquareFill(HWND square) {
+    RECT rect{};
+    GetWindowRect(square, &rect);
+    const int size = rect.right - rect.left;
+    std::vector<COLORREF> colours;
+    HDC screen = GetDC(nullptr);
+    for (const POINT at : {POINT{1, 1}, POINT{size - 2, 1}, POINT{1, size - 2}, POINT{size - 2, size - 2}})
+        colours.push_back(GetPixel(screen, rect.left + at.x, rect.top + at.y));
+    ReleaseDC(nullptr, screen);
+    return colours;
+}
+
+// The system's colour dialog that the program opened: a visible dialog of its process other than
+// `besides`.
+HWND ColourDialogOf(HWND besides) {
+    struct Search {
+        DWORD process;
+        HWND besides;
+        HWND found;
+    } search{0, besides, nullptr};
+    GetWindowThreadProcessId(besides, &search.process);
+    EnumWindows(
+        [](HWND window, LPARAM data) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(data);
+            DWORD process = 0;
+            GetWindowThreadProcessId(window, &process);
+            wchar_t name[64] = {};
+            GetClassNameW(window, name, 64);
+            if (process == s->process && window != s->besides && IsWindowVisible(window) &&
+                std::wstring(name) == L"#32770") {
+                s->found = window;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+// With click-through on, the control square is painted in the sticker colour: a colour chosen in
+// Options, as a user chooses it, repaints the square once OK is pressed.
+TEST_F(OptionsTest, ANewStickerColourRepaintsTheControlSquare) {
+    settings.WriteInteger(kSettingsKey, "ClickThrough", 1);
+    settings.WriteInteger(kSettingsKey, "ClickThroughWarn", 0);
+    settings.WriteInteger(kSettingsKey, "StickerColor", 0x00C0FFFF);
+    Process monitor;
+    HWND window = Start(monitor);
+    ASSERT_NE(window, nullptr);
+    HWND square = nullptr;
+    ASSERT_TRUE(WaitUntil(
+        [&] { return (square = FindWindowW(L"TCtrlForm", nullptr)) && IsWindowVisible(square); }, 5000));
+    const auto all = [](const std::vector<COLORREF>& colours, COLORREF colour) {
+        return std::all_of(colours.begin(), colours.end(), [&](COLORREF c) { return c == colour; });
+    };
+    RECT corner{};
+    GetWindowRect(square, &corner);
+    const auto shoot = [&](const wchar_t* name) {
+        SaveAreaScreenshot(name, corner.left - 40, corner.top - 40, corner.right + 10, corner.bottom + 10);
+    };
+    ASSERT_TRUE(WaitUntil([&] { return all(SquareFill(square), RGB(0xFF, 0xFF, 0xC0)); }, 3000))
+        << std::hex << SquareFill(square)[0];
+
+    HWND dialog = OpenOptions(window);
+    ASSERT_NE(dialog, nullptr);
+    ShowPage(dialog, 3);
+    Press(dialog, "btnSticker");
+    HWND colours = nullptr;
+    ASSERT_TRUE(WaitUntil([&] { return (colours = ColourDialogOf(dialog)) != nullptr; }, 5000));
+    SaveWindowScreenshot(L"options-sticker-colour-dialog", colours);
+    // The dialog's red, green and blue boxes (706 to 708), typed into.
+    const std::pair<int, const wchar_t*> channels[] = {{706, L"40"}, {707, L"90"}, {708, L"200"}};
+    for (const auto& [id, value] : channels) {
+        HWND box = GetDlgItem(colours, id);
+        ASSERT_NE(box, nullptr) << id;
+        Type(box, value);
+        ASSERT_TRUE(WaitUntil([&] { return TextOf(box) == value; }, 3000))
+            << id << " " << Narrow(TextOf(box));
+    }
+    Click(Middle(GetDlgItem(colours, IDOK)));
+    ASSERT_TRUE(WaitUntil([&] { return Gone(colours); }, 5000));
+    Press(dialog, "btnOK");
+    ASSERT_TRUE(WaitUntil([&] { return Gone(dialog); }, 5000));
+    // OK stores the colour and saves the settings.
+    ASSERT_TRUE(
+        WaitUntil([&] { return ReadInteger(settings, kSettingsKey, "StickerColor") != 0x00C0FFFF; }, 5000));
+    const auto chosen = static_cast<COLORREF>(ReadInteger(settings, kSettingsKey, "StickerColor"));
+    EXPECT_NEAR(GetRValue(chosen), 40, 2);
+    EXPECT_NEAR(GetGValue(chosen), 90, 2);
+    EXPECT_NEAR(GetBValue(chosen), 200, 2);
+    ASSERT_TRUE(WaitUntil(
+        [&] { return (square = FindWindowW(L"TCtrlForm", nullptr)) && IsWindowVisible(square); }, 5000));
+    GetWindowRect(square, &corner);
+    const bool repainted = WaitUntil([&] { return all(SquareFill(square), chosen); }, 3000);
+    shoot(L"control-square-new-colour");
+    EXPECT_TRUE(repainted) << std::hex << SquareFill(square)[0] << " instead of " << chosen;
+    ASSERT_TRUE(Close(window, monitor));
 }
 
 TEST_F(OptionsTest, AFolderAddedStaysInTheListWhenTheDialogIsCancelled) {

@@ -74,6 +74,114 @@ TEST(Columns, NameAndLabelWidths) {
     EXPECT_EQ(LabelColumnWidth({"A much longer volume label"}, Width, true), 26 * 7 + 10);
 }
 
+// The Name column is as wide as the names need: the two blanks before each row's caption do not
+// count, and folders are measured by the names their rows show.
+TEST(Columns, NamesAndLabelsAreMeasuredWithoutTheCaptionsBlanks) {
+    PublishCatalogue({});
+    std::vector<DriveRecord> drives(4);
+    drives[0].Name = "C:";
+    drives[1].Name = "D:";
+    drives[2].Name = "E:";
+    drives[3].Name = "C:\\Projects";
+    drives[3].kind = DriveKind::LocalFolder;
+    const std::vector<std::string> labels = {"SYSTEM", "DVD", "STICK"};  // none yet for the folder
+    const auto nameOf = [](const DriveRecord& d) {
+        return d.kind == DriveKind::LocalFolder ? std::string("Projects (C:)") : d.Name;
+    };
+    const ColumnTexts texts = MonitoredColumnTexts(drives, labels, {0, 2, 3, 9}, nameOf);
+    EXPECT_EQ(texts.names, (std::vector<std::string>{"C:", "E:", "Projects (C:)"}));
+    EXPECT_EQ(texts.labels, (std::vector<std::string>{"SYSTEM", "STICK"}));
+    EXPECT_EQ(NameColumnWidth(texts.names, Width, false), 13 * 7 + 30);
+    EXPECT_EQ(NameColumnWidth(texts.names, Width, true), 13 * 7 + 10);
+    EXPECT_EQ(RowCaptionFor("Projects (C:)"), "  Projects (C:)");
+}
+
+// A label that changes while the program runs (a disc put in, a volume renamed) takes the label
+// column along: its width is stored, the classic list rebuilds its columns, the sticker and the
+// pies fit the window. A border the user dragged holds while the labels stay as they were.
+TEST(Columns, TheLabelColumnFollowsLabelsThatChange) {
+    PublishCatalogue({});
+    const int before = LabelColumnWidth({"SYSTEM"}, Width, false);              // "Disk label" + 20
+    const int after = LabelColumnWidth({"A MUCH LONGER LABEL"}, Width, false);  // 19 characters + 20
+    ASSERT_EQ(before, 90);
+    ASSERT_EQ(after, 153);
+    struct Case {
+        const char* what;
+        bool showLabels;
+        bool classic;
+        int neededNow;
+        LabelFollow follow;
+        int16_t storedAfter;
+    };
+    const Case cases[] = {
+        {"unchanged labels keep a dragged border", true, true, before, LabelFollow::Nothing, 120},
+        {"a longer label, classic", true, true, after, LabelFollow::RebuildColumns, 153},
+        {"a shorter label, classic", true, true, 70, LabelFollow::RebuildColumns, 70},
+        {"a longer label, sticker or pies", true, false, after, LabelFollow::FitWindow, 153},
+        {"labels hidden", false, true, after, LabelFollow::Nothing, 120},
+    };
+    for (const auto& c : cases) {
+        Options options;
+        options.ShowLabels = c.showLabels;
+        options.ColumnWidths[1] = 120;  // dragged by the user
+        int neededAtLayout = before;
+        EXPECT_EQ(FollowLabels(options, c.classic, c.neededNow, neededAtLayout), c.follow) << c.what;
+        EXPECT_EQ(options.ColumnWidths[1], c.storedAfter) << c.what;
+        // Once followed, the same labels at the next refresh change nothing more.
+        EXPECT_EQ(FollowLabels(options, c.classic, c.neededNow, neededAtLayout), LabelFollow::Nothing)
+            << c.what;
+        EXPECT_EQ(options.ColumnWidths[1], c.storedAfter) << c.what;
+    }
+}
+
+// The window's outer size: the formulas where the frame, caption and menu bar of the moment fit in
+// their allowances; larger where they are thicker, so that no column, row or menu is cut.
+TEST(Columns, ClassicWindowSizeFollowsTheFormulasAndAddsTheSquaresRoomOnlyWithoutARebuild) {
+    ClassicSizeInput thin;
+    thin.columnWidthSum = 300;
+    thin.rows = 3;
+    thin.rowPitch = 17;
+    thin.headerHeight = 20;
+    thin.smallCaptionHeight = 15;
+    thin.menuHeight = 19;
+    thin.frame = {10, 8};
+    thin.nonClientWidth = 8;
+    thin.nonClientHeight = 46;
+    const int formulaHeight = 5 * 17 + 15 + 19 - 4 + 8;  // 123
+    struct Case {
+        const char* what;
+        std::function<void(ClassicSizeInput&)> change;
+        int width;
+        int height;
+    };
+    const Case cases[] = {
+        {"the formulas", [](ClassicSizeInput&) {}, 310, formulaHeight},
+        {"click-through, column set kept", [](ClassicSizeInput& in) { in.clickThrough = true; }, 324,
+         formulaHeight},
+        {"click-through, columns rebuilt",
+         [](ClassicSizeInput& in) { in.clickThrough = in.columnsRebuilt = true; }, 310, formulaHeight},
+        {"columns rebuilt without click-through", [](ClassicSizeInput& in) { in.columnsRebuilt = true; }, 310,
+         formulaHeight},
+        {"a thick frame", [](ClassicSizeInput& in) { in.nonClientWidth = 16, in.nonClientHeight = 62; }, 316,
+         20 + 3 * 17 + 62},
+        {"a thick frame and the square's room",
+         [](ClassicSizeInput& in) { in.nonClientWidth = 16, in.clickThrough = true; }, 330, formulaHeight},
+        {"a wide menu bar", [](ClassicSizeInput& in) { in.menuBarWidth = 400; }, 408, formulaHeight},
+        {"one row", [](ClassicSizeInput& in) { in.rows = 1; }, 310, 20 + 17 + 46},
+        {"one row in a thin window", [](ClassicSizeInput& in) { in.rows = 1, in.nonClientHeight = 20; }, 310,
+         8 + 63},
+        {"no rows", [](ClassicSizeInput& in) { in.rows = 0, in.nonClientHeight = 20; }, 310, 8 + 63},
+        {"many rows", [](ClassicSizeInput& in) { in.rows = 20; }, 310, 22 * 17 + 15 + 19 - 4 + 8},
+    };
+    for (const auto& c : cases) {
+        ClassicSizeInput input = thin;
+        c.change(input);
+        const WindowExtent size = ClassicWindowSize(input);
+        EXPECT_EQ(size.width, c.width) << c.what;
+        EXPECT_EQ(size.height, c.height) << c.what;
+    }
+}
+
 TEST(Columns, WindowSizeFormulas) {
     const FrameAllowance frame{10, 8};
     EXPECT_EQ(ClassicWindowHeight(1, 17, 15, 19, frame), 8 + 63);

@@ -48,6 +48,8 @@ TEST(ConditionEvaluation, WhatHolds) {
     used.CndParam = 1;
     TCondition odd = less;
     odd.CndRelation = 2;
+    TCondition folder = less;
+    folder.Disk = "c:\\данные";
     const struct {
         const char* what;
         TCondition condition;
@@ -62,6 +64,7 @@ TEST(ConditionEvaluation, WhatHolds) {
         {"quota: Available below Free", less, Drive("C:", 500, 60), true, 60},
         {"used space", used, Drive("C:", 10), true, 1000 * kMb - 10},
         {"case of the name", less, Drive("c:", 5), true, 5},
+        {"case of a folder's name beyond ASCII", folder, Drive("C:\\Данные", 5), true, 5},
         {"another disk", less, Drive("D:", 5), false, 0},
         {"a relation outside the table", odd, Drive("C:", 5), false, 5},
     };

@@ -63,6 +63,7 @@ public:
         recreated();
     }
     void EnterSticker() override { calls.push_back("EnterSticker"); }
+    void RecolourControlSquare() override { calls.push_back("RecolourControlSquare"); }
     void Redraw() override { calls.push_back("Redraw"); }
     void RedrawList() override { calls.push_back("RedrawList"); }
     void Destroy() override { calls.push_back("Destroy"); }
@@ -301,6 +302,8 @@ TEST_F(ControllerTest, OptionsAppliedAsksTheWindowStepByStepInTheDialogsOrder) {
         {"looks, sticker, hidden", [](ApplyEffects& e) { e.looksChanged = true; }, false, 1,
          with({"EnterSticker"})},
         {"looks, pies, hidden", [](ApplyEffects& e) { e.looksChanged = true; }, false, 2, with({})},
+        {"a new sticker colour", [](ApplyEffects& e) { e.looksChanged = e.stickerColorChanged = true; }, true,
+         0, with({"RecolourControlSquare", "HideMainWindow", "ShowMainWindow"})},
         {"start-up on",
          [](ApplyEffects& e) {
              e.startupChanged = true;

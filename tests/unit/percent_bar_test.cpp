@@ -91,6 +91,13 @@ TEST(PercentCell, TrendArrows) {
     }
 }
 
+// The arrow's glyph is one point below the text beside it: the list's 8 or 9 points, any sticker
+// size from 1 to 14.
+TEST(PercentCell, TrendArrowIsOnePointSmallerThanItsText) {
+    const std::pair<int, int> cases[] = {{8, 7}, {9, 8}, {14, 13}, {3, 2}, {2, 1}, {1, 1}, {0, 1}, {-4, 1}};
+    for (const auto& [text, arrow] : cases) EXPECT_EQ(TrendArrowPointSize(text), arrow) << text;
+}
+
 TEST(PercentCell, BarGeometry) {
     EXPECT_EQ(BarLength(102, 30), 30);
     EXPECT_EQ(BarLength(52, 50), 25);

@@ -81,6 +81,28 @@ TEST_F(RefreshTest, MeasuresMonitoredAndConditionDrivesAndHandsOverNetworkOnes) 
     EXPECT_EQ(drives[2].Capacity, 1000) << "no longer measured, keeps its figures";
 }
 
+// A condition keeps the disk it names as it was typed or picked; the refresh finds it whatever
+// the letter case, in every script, as the check that follows does.
+TEST_F(RefreshTest, DrivesNamedByConditionsAreFoundIgnoringLetterCase) {
+    MemoryVolume folder;
+    folder.type = VolumeType::Fixed;
+    folder.space = SpaceFigures{40, 100, 50};
+    volumes.Add("C:\\Данные", folder);
+    options.FoldersList = "C:\\Данные";
+    options.EnabledDisks = {"C:"};
+    options.DisabledDisks = {"D:", "E:", "N:", "C:\\Данные"};
+    drives = GetDisksList(volumes, options);
+    ASSERT_EQ(drives.size(), 5u);
+    ASSERT_EQ(drives[4].Name, "C:\\Данные");
+    const RefreshOutcome outcome =
+        RefreshDrives(volumes, drives, labels, options, {"e:", "c:\\данные", "n:"});
+    EXPECT_EQ(drives[3].Capacity, 0) << "N: goes to the network job instead";
+    EXPECT_EQ(outcome.networkJob, std::vector<std::string>{"N:"});
+    EXPECT_EQ(drives[2].Capacity, 1000) << "E: named as e:";
+    EXPECT_EQ(drives[4].Capacity, 100) << "the folder named in lower case";
+    EXPECT_EQ(drives[1].Capacity, 0) << "D: is named by no condition";
+}
+
 TEST_F(RefreshTest, NothingMonitoredMeasuresNothing) {
     options.EnabledDisks.clear();
     const RefreshOutcome outcome = RefreshDrives(volumes, drives, labels, options, {});

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "mainwindow/window_motion.h"
 
 namespace vx {
@@ -33,6 +35,45 @@ TEST(Snapping, EdgesCloserThan20PixelsJumpToTheWorkArea) {
         EXPECT_EQ(snapped.top, c.expected.top) << c.what;
         EXPECT_EQ(snapped.right, c.expected.right) << c.what;
         EXPECT_EQ(snapped.bottom, c.expected.bottom) << c.what;
+    }
+}
+
+// With click-through on, the margin is the frame around the list: the frame goes past whichever
+// edge the window snaps to, so the list itself meets the edge on every side alike (the control
+// square, in the list's corner, stays whole on the screen at the right and bottom edges).
+TEST(Snapping, TheClickThroughMarginPutsTheListOnEveryEdgeAlike) {
+    const int margin = 5;
+    const Box proposals[] = {
+        {10, 300, 410, 500},     // near the left
+        {300, -8, 700, 192},     // near the top
+        {866, 300, 1266, 500},   // near the right
+        {300, 790, 700, 990},    // near the bottom
+        {885, 800, 1285, 1000},  // a little beyond the bottom-right corner
+        {-15, -15, 385, 185},    // a little beyond the top-left corner
+    };
+    for (const Box& proposed : proposals) {
+        const Box snapped = SnapToWorkArea(proposed, kWorkArea, margin);
+        const Box list{snapped.left + margin, snapped.top + margin, snapped.right - margin,
+                       snapped.bottom - margin};
+        EXPECT_EQ(snapped.right - snapped.left, 400);
+        EXPECT_EQ(snapped.bottom - snapped.top, 200);
+        const bool left = std::abs(proposed.left - kWorkArea.left) < kSnapDistance;
+        const bool top = std::abs(proposed.top - kWorkArea.top) < kSnapDistance;
+        const bool right = std::abs(proposed.right - kWorkArea.right) < kSnapDistance;
+        const bool bottom = std::abs(proposed.bottom - kWorkArea.bottom) < kSnapDistance;
+        ASSERT_TRUE(left || top || right || bottom);
+        if (left) {
+            EXPECT_EQ(list.left, kWorkArea.left);
+        }
+        if (top) {
+            EXPECT_EQ(list.top, kWorkArea.top);
+        }
+        if (right) {
+            EXPECT_EQ(list.right, kWorkArea.right);
+        }
+        if (bottom) {
+            EXPECT_EQ(list.bottom, kWorkArea.bottom);
+        }
     }
 }
 
