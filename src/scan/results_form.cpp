@@ -4,7 +4,7 @@ namespace vx {
 
 namespace {
 
-constexpr int kWidth = 760;
+constexpr int kWidth = 860;
 constexpr int kHeight = 470;
 constexpr int kToolBarHeight = 28;
 constexpr int kNavWidth = 150;
@@ -97,10 +97,10 @@ FormSpec ResultsFormSpec() {
          .caption = "Please be careful when you are about to delete files ",
          .anchors = kAnchorRight | kAnchorTop},
         List("lvBiggest", {"File name", "Folder", "Size", "Change", "Last accessed", "Type"},
-             {170, 210, 80, 80, 90, 110}),
-        List("lvOldest", {"File name", "Folder", "Size", "Last accessed", "Type"}, {170, 210, 80, 90, 110}),
+             {140, 170, 70, 110, 85, 100}),
+        List("lvOldest", {"File name", "Folder", "Size", "Last accessed", "Type"}, {150, 190, 80, 90, 110}),
         List("lvTemporary", {"File name", "Folder", "Size", "Last accessed", "Type"},
-             {170, 210, 80, 90, 110}),
+             {150, 190, 80, 90, 110}),
         {.kind = ControlKind::StatusBar,
          .name = "sbStatus",
          .bounds = {0, kHeight - kStatusHeight, kWidth, kStatusHeight},
