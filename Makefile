@@ -34,8 +34,9 @@ run: deps win64
 # Optimised, without sanitizers, in a folder of its own.
 bench: deps
 	@cmake -S . -B $(BUILD)/bench -DCMAKE_BUILD_TYPE=Release -DVX_BUILD_TESTS=OFF -DVX_BUILD_BENCH=ON -DVX_NO_SANITIZERS=ON >/dev/null
-	@cmake --build $(BUILD)/bench -j $(JOBS) --target vx_refresh_bench vxscan vx_md5_bench
+	@cmake --build $(BUILD)/bench -j $(JOBS) --target vx_refresh_bench vxscan vx_md5_bench vx_results_bench
 	@$(BUILD)/bench/bin/vx_refresh_bench
+	@$(BUILD)/bench/bin/vx_results_bench
 	@bench/scan_bench.sh
 	@$(MAKE) win64
 	@bench/idle_cpu.sh

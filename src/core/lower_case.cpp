@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/case_fold.h"
+
 namespace vx {
 
 namespace {
@@ -155,6 +157,8 @@ const std::vector<std::pair<uint32_t, uint32_t>>& UpperPairs() {
         std::vector<std::pair<uint32_t, uint32_t>> all;
         for (const LowerRun& run : kRuns) {
             for (uint32_t c = run.first; c <= run.last; c += run.step) {
+                // The capital sharp s lowers to ß, but ß has no one-letter capital of its own.
+                if (c == 0x1E9E) continue;
                 all.emplace_back(static_cast<uint32_t>(static_cast<int32_t>(c) + run.offset), c);
             }
         }
@@ -172,6 +176,9 @@ const std::vector<std::pair<uint32_t, uint32_t>>& UpperPairs() {
 
 uint32_t SimpleUpperCase(uint32_t c) {
     if (c < 0x80) return c >= 'a' && c <= 'z' ? c - 32 : c;
+    // Folding first brings the other small forms (final sigma, long s, micro sign) to the small
+    // letter whose capital the table knows.
+    c = FoldCodePoint(c);
     const auto& pairs = UpperPairs();
     const auto it = std::lower_bound(pairs.begin(), pairs.end(), std::make_pair(c, uint32_t{0}));
     return it != pairs.end() && it->first == c ? it->second : c;

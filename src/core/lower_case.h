@@ -14,8 +14,9 @@ uint32_t SimpleLowerCase(uint32_t codePoint);
 // Every letter of a UTF-8 text in lower case; bytes that are not valid UTF-8 are kept as they are.
 std::string LowerCaseText(std::string_view utf8);
 
-// The capital of a small (or title-case) letter, the inverse of SimpleLowerCase; where several
-// capitals share a small letter (K and the Kelvin sign), the one with the lowest code point.
+// The capital of a small (or title-case) letter: the inverse of SimpleLowerCase after case folding
+// (so the final sigma gives a capital sigma); where several capitals share a small letter (K and
+// the Kelvin sign), the one with the lowest code point.
 uint32_t SimpleUpperCase(uint32_t codePoint);
 // Every letter of a UTF-8 text in upper case; bytes that are not valid UTF-8 are kept as they are.
 std::string UpperCaseText(std::string_view utf8);

@@ -1,5 +1,7 @@
 #include "scan/report.h"
 
+#include <iterator>
+
 #include "core/text.h"
 
 namespace vx {
@@ -107,23 +109,9 @@ int FileTimeYear(uint64_t fileTime) {
     return static_cast<int>(yearOfEra + era * 400 + (month <= 2 ? 1 : 0));
 }
 
-ReportLists ReadReportText(std::string_view bytes, ScanKind kind,
-                           const std::function<bool(const std::string&)>& exists) {
-    ReportLists lists;
-    // Lines end at CR or LF, with at most two break characters passed over; a last line without a
-    // break is not used.
-    std::vector<std::string_view> lines;
-    size_t at = 0;
-    while (at < bytes.size()) {
-        const size_t end = bytes.find_first_of("\r\n", at);
-        if (end == std::string_view::npos) break;
-        lines.push_back(bytes.substr(at, end - at));
-        at = end + 1;
-        if (at < bytes.size() && (bytes[at] == '\r' || bytes[at] == '\n')) ++at;
-    }
-    if (lines.empty() || lines[0].find(kReportHeader) == std::string_view::npos) return lists;
+bool VisitReport(std::string_view bytes, ScanKind kind, const std::function<bool(const std::string&)>& exists,
+                 const ReportVisitor& visitor) {
     const auto titles = ReportTitles(kind);
-    std::vector<ReportEntry>* targets[] = {&lists.first, &lists.second, &lists.third};
     size_t section = 0;
     bool shaded = false;
     const auto fileTime = [](std::string_view low, std::string_view high) -> std::optional<uint64_t> {
@@ -133,39 +121,77 @@ ReportLists ReadReportText(std::string_view bytes, ScanKind kind,
         if (year > 1900 && year < 3000) return value;
         return std::nullopt;
     };
-    for (size_t i = 2; i < lines.size(); ++i) {
-        const std::string_view line = lines[i];
+    std::string_view fields[9];
+    // Lines end at CR or LF, with at most two break characters passed over; a last line without a
+    // break is not used.
+    size_t at = 0;
+    for (size_t index = 0; at < bytes.size(); ++index) {
+        if (visitor.beforeLine && !visitor.beforeLine(at)) return false;
+        const size_t end = bytes.find_first_of("\r\n", at);
+        if (end == std::string_view::npos) break;
+        const std::string_view line = bytes.substr(at, end - at);
+        at = end + 1;
+        if (at < bytes.size() && (bytes[at] == '\r' || bytes[at] == '\n')) ++at;
+
+        // The first line holds the header; the second, the first title, is passed over unread.
+        if (index == 0) {
+            if (line.find(kReportHeader) == std::string_view::npos) return true;
+            continue;
+        }
+        if (index == 1) continue;
         if (section + 1 < titles.size() && line == titles[section + 1]) {
             ++section;
+            if (visitor.sectionBegins) visitor.sectionBegins(static_cast<int>(section));
             continue;
         }
         if (line.empty()) {
             if (kind == ScanKind::Duplicates) shaded = !shaded;
             continue;
         }
-        // Fields are taken only when a tab follows them.
-        std::vector<std::string_view> fields;
+        // Fields are taken only when a tab follows them; the text after the last tab is the rest.
+        size_t count = 0;
         size_t from = 0;
         for (size_t tab = line.find('\t'); tab != std::string_view::npos; tab = line.find('\t', from)) {
-            fields.push_back(line.substr(from, tab - from));
+            if (count < std::size(fields)) fields[count] = line.substr(from, tab - from);
+            ++count;
             from = tab + 1;
         }
         const std::string_view rest = line.substr(from);
-        if (fields.size() < 5) continue;
-        ReportEntry entry;
-        entry.path = std::string(fields[0]);
+        if (count < 5) continue;
+        ReportEntryView entry;
+        entry.path = fields[0];
         entry.size = (static_cast<uint64_t>(Number<int64_t>(fields[2], 0)) << 32) +
                      static_cast<uint64_t>(Number<int64_t>(fields[1], 0));
         entry.lastAccess = fileTime(fields[3], fields[4]);
         if (kind == ScanKind::Duplicates) {
-            if (fields.size() >= 7) entry.lastWrite = fileTime(fields[5], fields[6]);
-            if (fields.size() >= 9) entry.group = Number<int64_t>(rest, 0);
+            if (count >= 7) entry.lastWrite = fileTime(fields[5], fields[6]);
+            if (count >= 9) entry.group = Number<int64_t>(rest, 0);
             entry.shaded = shaded;
         }
         if (kind == ScanKind::Changes) entry.sizeDelta = Number<int64_t>(rest, 0);
-        if (kind != ScanKind::Changes && exists && !exists(entry.path)) continue;
-        targets[section]->push_back(std::move(entry));
+        if (kind != ScanKind::Changes && exists && !exists(std::string(entry.path))) continue;
+        if (visitor.entry) visitor.entry(static_cast<int>(section), entry);
     }
+    return true;
+}
+
+ReportLists ReadReportText(std::string_view bytes, ScanKind kind,
+                           const std::function<bool(const std::string&)>& exists) {
+    ReportLists lists;
+    std::vector<ReportEntry>* targets[] = {&lists.first, &lists.second, &lists.third};
+    ReportVisitor visitor;
+    visitor.entry = [&](int section, const ReportEntryView& view) {
+        ReportEntry entry;
+        entry.path = std::string(view.path);
+        entry.size = view.size;
+        entry.lastAccess = view.lastAccess;
+        entry.lastWrite = view.lastWrite;
+        entry.sizeDelta = view.sizeDelta;
+        entry.group = view.group;
+        entry.shaded = view.shaded;
+        targets[section]->push_back(std::move(entry));
+    };
+    VisitReport(bytes, kind, exists, visitor);
     return lists;
 }
 

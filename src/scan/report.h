@@ -52,6 +52,32 @@ struct ReportLists {
     std::vector<ReportEntry> first, second, third;
 };
 
+// One entry as the reading pass meets it; the path points into the report's bytes.
+struct ReportEntryView {
+    std::string_view path;
+    uint64_t size = 0;
+    std::optional<uint64_t> lastAccess;
+    std::optional<uint64_t> lastWrite;
+    int64_t sizeDelta = 0;
+    int64_t group = 0;
+    bool shaded = false;
+};
+
+// What the reading pass tells its reader, in the order of the report.
+struct ReportVisitor {
+    // Before each line, with the offset of its first byte; false stops the reading there.
+    std::function<bool(size_t offset)> beforeLine;
+    // A section title was passed: the entries that follow belong to section 1 or 2.
+    std::function<void(int section)> sectionBegins;
+    std::function<void(int section, const ReportEntryView& entry)> entry;
+};
+
+// The one reading pass of reports: the reader's rules, entry by entry. `exists` as for
+// ReadReportText. False when `beforeLine` stopped it, true when it read to the end (also when the
+// bytes are not a report).
+bool VisitReport(std::string_view bytes, ScanKind kind, const std::function<bool(const std::string&)>& exists,
+                 const ReportVisitor& visitor);
+
 // Reads a report by the reader's rules; `exists` decides whether a listed file is still there
 // (free-space and duplicates reports leave out files that are gone).
 ReportLists ReadReportText(std::string_view bytes, ScanKind kind, const std::function<bool(const std::string&)>& exists);

@@ -1,6 +1,7 @@
 #include "scan/result_list.h"
 
 #include <algorithm>
+#include <cstring>
 #include <numeric>
 
 #include "core/lower_case.h"
@@ -33,6 +34,14 @@ std::string_view Extension(std::string_view fileName) {
     const size_t dot = fileName.rfind('.');
     if (dot == std::string_view::npos) return {};
     return fileName.substr(dot);
+}
+
+// Sums wrap instead of overflowing: a report may hold any numbers at all.
+void Add(int64_t& sum, int64_t value) {
+    sum = static_cast<int64_t>(static_cast<uint64_t>(sum) + static_cast<uint64_t>(value));
+}
+void Subtract(int64_t& sum, int64_t value) {
+    sum = static_cast<int64_t>(static_cast<uint64_t>(sum) - static_cast<uint64_t>(value));
 }
 
 }  // namespace
@@ -98,7 +107,7 @@ void ResultList::Append(const ResultEntry& entry) {
     type_.push_back(entry.type);
     flags_.push_back(entry.parity ? kParity : 0);
     order_.push_back(index);
-    sum_ += entry.size;
+    Add(sum_, entry.size);
 }
 
 void ResultList::AppendFrom(ResultList& batch) {
@@ -226,108 +235,177 @@ int32_t ResultList::Icon(size_t row) const {
 
 namespace {
 
-// Sorts `order` by a key of each entry; equal keys keep their order. Descending reverses the
-// comparison, not the result, so that ties stay in their previous order either way.
-template <typename Key>
-void SortBy(std::vector<uint32_t>& order, const std::vector<Key>& keys, bool ascending) {
-    if (ascending) {
-        std::stable_sort(order.begin(), order.end(),
-                         [&](uint32_t a, uint32_t b) { return keys[a] < keys[b]; });
-    } else {
-        std::stable_sort(order.begin(), order.end(),
-                         [&](uint32_t a, uint32_t b) { return keys[b] < keys[a]; });
-    }
+// Every key becomes an unsigned number whose order is the key's order, so that one sort of
+// (number, row) pairs serves every column: contiguous pairs sort fast, and the row as the second
+// member keeps equal keys in their previous order without a stable sort.
+uint64_t SignedKey(int64_t value) {
+    return static_cast<uint64_t>(value) ^ (uint64_t{1} << 63);
 }
 
-// Texts of every entry packed in one arena for sorting by character codes (UTF-8 bytes compare as
-// code points do).
-struct TextKeys {
-    std::string text;
-    std::vector<uint64_t> start;
-    std::vector<uint32_t> length;
-    std::string_view At(uint32_t i) const { return std::string_view(text).substr(start[i], length[i]); }
-};
+uint64_t DateKey(double value) {
+    uint64_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    // Negative numbers in reverse, above them the positive ones; a NaN lands at one end, never
+    // breaking the order.
+    return (bits >> 63) != 0 ? ~bits : bits | (uint64_t{1} << 63);
+}
 
-void SortByText(std::vector<uint32_t>& order, const TextKeys& keys, bool ascending) {
-    const auto less = [&](uint32_t a, uint32_t b) { return keys.At(a) < keys.At(b); };
-    if (ascending) {
-        std::stable_sort(order.begin(), order.end(), less);
-    } else {
-        std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) { return less(b, a); });
+// The first eight bytes of a text as a big-endian number: most comparisons end there.
+uint64_t Prefix(std::string_view text) {
+    uint64_t value = 0;
+    for (size_t i = 0; i < 8; ++i) {
+        value = (value << 8) | (i < text.size() ? static_cast<uint8_t>(text[i]) : 0u);
     }
+    return value;
+}
+
+// Ranks of texts upper-cased and compared by character codes (UTF-8 bytes compare as code points
+// do); equal texts get equal ranks. With `shared` (folders, where many files have one), each text
+// is upper-cased and sorted once.
+template <typename TextOf>
+std::vector<uint64_t> TextRanks(size_t count, bool shared, TextOf textOf) {
+    std::vector<uint32_t> idOf(count);
+    std::vector<std::string_view> distinct;
+    if (shared) {
+        std::unordered_map<std::string_view, uint32_t> ids;
+        ids.reserve(count);
+        for (size_t i = 0; i < count; ++i) {
+            const std::string_view text = textOf(i);
+            auto it = ids.find(text);
+            if (it == ids.end()) {
+                it = ids.emplace(text, static_cast<uint32_t>(distinct.size())).first;
+                distinct.push_back(text);
+            }
+            idOf[i] = it->second;
+        }
+    } else {
+        distinct.reserve(count);
+        for (size_t i = 0; i < count; ++i) {
+            distinct.push_back(textOf(i));
+            idOf[i] = static_cast<uint32_t>(i);
+        }
+    }
+    std::string upper;
+    std::vector<std::pair<size_t, size_t>> spans(distinct.size());
+    for (size_t d = 0; d < distinct.size(); ++d) {
+        const size_t start = upper.size();
+        upper += UpperCaseText(distinct[d]);
+        spans[d] = {start, upper.size() - start};
+    }
+    const auto key = [&](uint32_t d) {
+        return std::string_view(upper).substr(spans[d].first, spans[d].second);
+    };
+    std::vector<std::pair<uint64_t, uint32_t>> byText(distinct.size());
+    for (uint32_t d = 0; d < distinct.size(); ++d) byText[d] = {Prefix(key(d)), d};
+    std::sort(byText.begin(), byText.end(), [&](const auto& a, const auto& b) {
+        if (a.first != b.first) return a.first < b.first;
+        return key(a.second) < key(b.second);
+    });
+    std::vector<uint64_t> rank(distinct.size());
+    for (size_t r = 0; r < byText.size(); ++r) {
+        const bool same = r > 0 && byText[r].first == byText[r - 1].first &&
+                          key(byText[r].second) == key(byText[r - 1].second);
+        rank[byText[r].second] = same ? rank[byText[r - 1].second] : r;
+    }
+    std::vector<uint64_t> ranks(count);
+    for (size_t i = 0; i < count; ++i) ranks[i] = rank[idOf[i]];
+    return ranks;
 }
 
 }  // namespace
 
 void ResultList::Sort(ResultSortKey key, bool ascending) {
+    const size_t count = start_.size();
+    std::vector<uint64_t> keys(count);  // by entry
     switch (key) {
         case ResultSortKey::Size:
-            SortBy(order_, size_, ascending);
+            for (size_t i = 0; i < count; ++i) keys[i] = SignedKey(size_[i]);
             break;
         case ResultSortKey::SizeDelta:
-            SortBy(order_, delta_, ascending);
+            for (size_t i = 0; i < count; ++i) keys[i] = SignedKey(delta_[i]);
             break;
         case ResultSortKey::AccessDate:
-            SortBy(order_, access_, ascending);
+            for (size_t i = 0; i < count; ++i) keys[i] = DateKey(access_[i]);
             break;
         case ResultSortKey::ModifiedDate:
-            SortBy(order_, modified_, ascending);
+            for (size_t i = 0; i < count; ++i) keys[i] = DateKey(modified_[i]);
             break;
         case ResultSortKey::TypeName: {
-            // Types are few: sort their names once and compare ranks.
-            const size_t count = types_ ? types_->Count() : 0;
-            std::vector<std::string> names(count);
-            for (size_t t = 0; t < count; ++t) names[t] = types_->Name(static_cast<uint32_t>(t));
-            std::vector<uint32_t> byName(count);
+            // Types are few: their names are ranked once, by character codes as they stand.
+            const size_t typeCount = types_ ? types_->Count() : 0;
+            std::vector<std::string> names(typeCount);
+            for (size_t t = 0; t < typeCount; ++t) names[t] = types_->Name(static_cast<uint32_t>(t));
+            std::vector<uint32_t> byName(typeCount);
             std::iota(byName.begin(), byName.end(), 0u);
-            std::stable_sort(byName.begin(), byName.end(),
-                             [&](uint32_t a, uint32_t b) { return names[a] < names[b]; });
-            std::vector<uint32_t> rank(count);
-            for (uint32_t r = 0; r < count; ++r) {
-                // Equal names share a rank, so that their entries keep their order.
-                rank[byName[r]] = r > 0 && names[byName[r]] == names[byName[r - 1]] ? rank[byName[r - 1]] : r;
+            std::sort(byName.begin(), byName.end(),
+                      [&](uint32_t a, uint32_t b) { return names[a] < names[b]; });
+            std::vector<uint64_t> rank(typeCount);
+            for (size_t r = 0; r < typeCount; ++r) {
+                const bool same = r > 0 && names[byName[r]] == names[byName[r - 1]];
+                rank[byName[r]] = same ? rank[byName[r - 1]] : r;
             }
-            std::vector<uint32_t> keys(type_.size());
-            for (size_t i = 0; i < type_.size(); ++i) keys[i] = type_[i] < count ? rank[type_[i]] : 0;
-            SortBy(order_, keys, ascending);
+            for (size_t i = 0; i < count; ++i) keys[i] = type_[i] < typeCount ? rank[type_[i]] : 0;
             break;
         }
         case ResultSortKey::FileName:
         case ResultSortKey::Folder: {
-            TextKeys keys;
-            keys.text.reserve(text_.size());
-            keys.start.resize(start_.size());
-            keys.length.resize(start_.size());
-            for (size_t i = 0; i < start_.size(); ++i) {
+            const bool name = key == ResultSortKey::FileName;
+            keys = TextRanks(count, !name, [&](size_t i) {
                 const std::string_view path = std::string_view(text_).substr(start_[i], length_[i]);
-                const std::string_view part =
-                    key == ResultSortKey::FileName ? path.substr(nameAt_[i]) : path.substr(0, nameAt_[i]);
-                keys.start[i] = keys.text.size();
-                keys.text += UpperCaseText(part);
-                keys.length[i] = static_cast<uint32_t>(keys.text.size() - keys.start[i]);
-            }
-            SortByText(order_, keys, ascending);
+                return name ? path.substr(nameAt_[i]) : path.substr(0, nameAt_[i]);
+            });
             break;
         }
     }
+    std::vector<std::pair<uint64_t, uint32_t>> rows(order_.size());
+    for (uint32_t row = 0; row < order_.size(); ++row) {
+        // Descending: the key's complement, the row still ascending, so that ties keep their order.
+        rows[row] = {ascending ? keys[order_[row]] : ~keys[order_[row]], row};
+    }
+    std::sort(rows.begin(), rows.end());
+    std::vector<uint32_t> sorted(order_.size());
+    for (size_t row = 0; row < rows.size(); ++row) sorted[row] = order_[rows[row].second];
+    order_ = std::move(sorted);
     if (grouped_) Regroup();
 }
 
 void ResultList::Regroup() {
-    // The rank of each group is the row of its first entry; a stable sort by that rank moves later
-    // entries up behind the first one and keeps each group's order.
-    std::unordered_map<int64_t, uint32_t> firstRow;
-    firstRow.reserve(order_.size());
-    std::vector<uint32_t> rank(order_.size());
-    for (uint32_t row = 0; row < order_.size(); ++row) {
-        const auto [it, inserted] = firstRow.emplace(group_[order_[row]], row);
-        rank[row] = it->second;
+    // Each group's entries in a bucket of its own, the buckets in the order of their groups' first
+    // entries, each in the current order. Group numbers are usually 1 to the number of groups: then
+    // a plain array finds the bucket, otherwise a map.
+    const size_t count = order_.size();
+    std::vector<uint32_t> bucket(count);
+    std::vector<uint32_t> sizes;
+    const auto [low, high] = std::minmax_element(group_.begin(), group_.end());
+    const bool dense =
+        count > 0 && static_cast<uint64_t>(*high) - static_cast<uint64_t>(*low) < 4 * count + 16;
+    std::vector<uint32_t> byNumber(
+        dense ? static_cast<size_t>(static_cast<uint64_t>(*high) - static_cast<uint64_t>(*low)) + 1 : 0,
+        UINT32_MAX);
+    std::unordered_map<int64_t, uint32_t> byMap;
+    for (size_t row = 0; row < count; ++row) {
+        const int64_t group = group_[order_[row]];
+        uint32_t* slot = nullptr;
+        if (dense) {
+            slot = &byNumber[static_cast<size_t>(static_cast<uint64_t>(group) - static_cast<uint64_t>(*low))];
+        } else {
+            slot = &byMap.emplace(group, UINT32_MAX).first->second;
+        }
+        if (*slot == UINT32_MAX) {
+            *slot = static_cast<uint32_t>(sizes.size());
+            sizes.push_back(0);
+        }
+        bucket[row] = *slot;
+        ++sizes[*slot];
     }
-    std::vector<uint32_t> rows(order_.size());
-    std::iota(rows.begin(), rows.end(), 0u);
-    std::stable_sort(rows.begin(), rows.end(), [&](uint32_t a, uint32_t b) { return rank[a] < rank[b]; });
-    std::vector<uint32_t> regrouped(order_.size());
-    for (size_t row = 0; row < rows.size(); ++row) regrouped[row] = order_[rows[row]];
+    std::vector<uint32_t> next(sizes.size());
+    uint32_t at = 0;
+    for (size_t b = 0; b < sizes.size(); ++b) {
+        next[b] = at;
+        at += sizes[b];
+    }
+    std::vector<uint32_t> regrouped(count);
+    for (size_t row = 0; row < count; ++row) regrouped[next[bucket[row]]++] = order_[row];
     order_ = std::move(regrouped);
     ResetParity();
 }
@@ -354,11 +432,11 @@ void ResultList::SetSelected(size_t row, bool selected) {
     if (selected) {
         flags |= kSelected;
         ++selectedCount_;
-        selectedSum_ += size_[At(row)];
+        Add(selectedSum_, size_[At(row)]);
     } else {
         flags &= static_cast<uint8_t>(~kSelected);
         --selectedCount_;
-        selectedSum_ -= size_[At(row)];
+        Subtract(selectedSum_, size_[At(row)]);
     }
 }
 
@@ -486,7 +564,7 @@ void ResultList::Compact(const std::vector<bool>& removed) {
     uint32_t kept = 0;
     for (size_t i = 0; i < start_.size(); ++i) {
         if (removed[i]) {
-            sum_ -= size_[i];
+            Subtract(sum_, size_[i]);
             continue;
         }
         renumber[i] = kept;
@@ -525,7 +603,7 @@ void ResultList::Compact(const std::vector<bool>& removed) {
     for (size_t i = 0; i < kept; ++i) {
         if (flags_[i] & kSelected) {
             ++selectedCount_;
-            selectedSum_ += size_[i];
+            Add(selectedSum_, size_[i]);
         }
     }
 }

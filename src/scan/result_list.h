@@ -35,7 +35,9 @@ struct ResultType {
     int32_t icon = -1;  // index in the system's small-icon list, -1 when none
 };
 
-// Asks the system for the type of a file by its name alone (the file is not opened).
+// Asks the system for the type of a file by its name alone (the file is not opened). It gets the
+// text given to ResultTypes::Intern (the loader gives the whole path) and is called without any
+// lock held, on the thread that interns (the loader's).
 using ResultTypeResolver = std::function<ResultType(std::string_view fileName)>;
 
 // The file types of the three lists of one browser, one per lower-cased extension, so that the
@@ -97,6 +99,8 @@ public:
     void AppendFrom(ResultList& batch);
     void Clear();
     void Reserve(size_t entries, size_t pathBytes);
+    // Gives back the slack of the growing arrays (about half of the memory of a list just loaded);
+    // worth calling once a section's final batch is in.
     void ShrinkToFit();
 
     size_t Size() const { return order_.size(); }

@@ -1,15 +1,64 @@
-// Report files are read back from disk, where anyone may have edited them.
+// Report files are read back from disk, where anyone may have edited them. The browser's loader
+// must take exactly what the reader of reports takes, and its lists must stand being sorted,
+// searched and exported whatever they hold.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
 #include <string_view>
 
 #include "scan/report.h"
+#include "scan/report_loader.h"
+#include "scan/result_csv.h"
+#include "scan/result_list.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    const auto exists = [](const std::string& path) { return path.size() % 2 == 0; };
     for (auto kind : {vx::ScanKind::FreeSpace, vx::ScanKind::Changes, vx::ScanKind::Duplicates}) {
-        const auto lists = vx::ReadReportText(bytes, kind, [](const std::string& path) { return path.size() % 2 == 0; });
-        (void)lists;
+        const auto read = vx::ReadReportText(bytes, kind, exists);
+
+        auto types = std::make_shared<vx::ResultTypes>([](std::string_view name) {
+            return vx::ResultType{std::string(name.substr(0, 8)), 0};
+        });
+        vx::ResultList lists[3] = {vx::ResultList(types, kind == vx::ScanKind::Duplicates),
+                                   vx::ResultList(types), vx::ResultList(types)};
+        int finals = 0;
+        vx::ResultLoadEvents events;
+        events.exists = exists;
+        events.progress = [](int percent) {
+            if (percent < 0 || percent > 100) std::abort();
+        };
+        events.section = [&](int section, vx::ResultList& batch, bool final) {
+            if (section < 0 || section > 2) std::abort();
+            finals += final ? 1 : 0;
+            lists[section].AppendFrom(batch);
+        };
+        if (vx::LoadResults(bytes, kind, types, events) != vx::ResultLoadEnd::Complete || finals != 3)
+            std::abort();
+
+        const std::vector<vx::ReportEntry>* expected[] = {&read.first, &read.second, &read.third};
+        for (size_t section = 0; section < 3; ++section) {
+            vx::ResultList& list = lists[section];
+            if (list.Size() != expected[section]->size()) std::abort();
+            for (size_t row = 0; row < list.Size(); ++row) {
+                if (list.Path(row) != (*expected[section])[row].path) std::abort();
+            }
+            list.Sort(vx::ResultSortKey::FileName, section != 1);
+            list.Sort(vx::ResultSortKey::TypeName, section == 1);
+            list.SelectMatching(bytes.substr(0, 4));
+            (void)list.FindNext(bytes.substr(size / 2, 3));
+            (void)vx::ResultsCsv(list, vx::ResultListColumns(kind, static_cast<int>(section)), {});
+            if (kind == vx::ScanKind::Duplicates) list.SelectAllButOne(vx::KeepInGroup::Oldest);
+            // A delete keeps the running sum equal to the sizes of the rows that stay.
+            const auto stays = [](std::string_view path) { return path.size() % 3 == 0; };
+            uint64_t expectedSum = static_cast<uint64_t>(list.Sum());
+            for (size_t row : list.SelectedRows()) {
+                if (!stays(list.Path(row))) expectedSum -= static_cast<uint64_t>(list.FileSize(row));
+            }
+            list.RemoveGone(stays);
+            if (static_cast<uint64_t>(list.Sum()) != expectedSum || list.SelectedCount() != 0) std::abort();
+        }
     }
     return 0;
 }
