@@ -502,8 +502,17 @@ void TdlgResults::RemoveColumn(int list, int position) {
     SendMessageW(List(list), LVM_DELETECOLUMN, position, 0);
 }
 
+// Rows added below the visible ones leave the visible rows as they are: only the scroll bar
+// changes, so a list that grows while it loads is not drawn again at every hand-over.
 void TdlgResults::SetRowCount(int list, size_t rows) {
-    form_->SetVirtualRowCount(ResultsListName(list), static_cast<int>(rows));
+    HWND view = List(list);
+    const auto before = static_cast<size_t>(SendMessageW(view, LVM_GETITEMCOUNT, 0, 0));
+    if (before == rows) return;
+    SendMessageW(view, LVM_SETITEMCOUNT, rows, LVSICF_NOINVALIDATEALL | LVSICF_NOSCROLL);
+    const auto top = static_cast<size_t>(std::max<LRESULT>(SendMessageW(view, LVM_GETTOPINDEX, 0, 0), 0));
+    const auto page =
+        static_cast<size_t>(std::max<LRESULT>(SendMessageW(view, LVM_GETCOUNTPERPAGE, 0, 0), 0));
+    if (rows < before || before <= top + page + 1) InvalidateRect(view, nullptr, FALSE);
 }
 
 void TdlgResults::SetSortMark(int list, std::optional<int> position, bool ascending) {
@@ -590,6 +599,10 @@ void TdlgResults::SetMenuEnabled(const char* item, bool enabled) {
 }
 
 void TdlgResults::EnableCommand(ResultsCommand command, bool enabled) {
+    // Told at every hand-over of a load: the controls change only when the state does.
+    const auto known = enabled_.find(command);
+    if (known != enabled_.end() && known->second == enabled) return;
+    enabled_[command] = enabled;
     switch (command) {
         case ResultsCommand::Delete:
             SetToolEnabled("bbDelete", enabled);

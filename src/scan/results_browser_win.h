@@ -5,6 +5,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -95,6 +96,7 @@ private:
     std::unique_ptr<Form> form_;
     std::unique_ptr<TLoadRes> loader_;
     HIMAGELIST icons_ = nullptr;
+    std::map<ResultsCommand, bool> enabled_;
     bool applyingSelection_ = false;
     bool closing_ = false;
     bool shown_ = false;

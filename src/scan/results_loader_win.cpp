@@ -2,6 +2,9 @@
 
 #include <objbase.h>
 
+#include <array>
+#include <chrono>
+
 #include "core/utf.h"
 #include "platform/win/files_win.h"
 #include "platform/win/paths_win.h"
@@ -62,24 +65,49 @@ void TLoadRes::Run() {
         lastPercent = percent;
         PostMessageW(window_, UM_RESULTS_PROGRESS, static_cast<WPARAM>(percent), percent);
     };
-    events.section = [this](int section, ResultList& batch, bool final) {
+    // Every hand-over is a round trip to the window's thread, which costs far more than the 100
+    // entries of a batch: batches are gathered here and handed over at most every
+    // kHandOverEvery, but the first of each section at once and every section's end.
+    std::array<std::unique_ptr<ResultList>, 3> gathered;
+    std::array<bool, 3> handedOnce{};
+    auto lastHandOver = std::chrono::steady_clock::now();
+    const auto handOver = [&](int section, bool final) {
+        ResultList& entries = *gathered[static_cast<size_t>(section)];
         {
             std::lock_guard lock(mutex_);
             pendingSection_ = section;
-            pending_ = &batch;
+            pending_ = &entries;
         }
         SendMessageW(window_, UM_RESULTS_SECTION, 0, final ? kResultsSectionFinal : kResultsSectionPartial);
         std::lock_guard lock(mutex_);
         pending_ = nullptr;
         pendingSection_ = -1;
-        // A batch the window did not take (it is closing) is dropped.
-        batch.Clear();
+        // Entries the window did not take (it is closing) are dropped.
+        entries.Clear();
+        handedOnce[static_cast<size_t>(section)] = true;
+        lastHandOver = std::chrono::steady_clock::now();
+    };
+    events.section = [&](int section, ResultList& batch, bool final) {
+        if (section < 0 || section > 2) return;
+        auto& entries = gathered[static_cast<size_t>(section)];
+        if (!entries) entries = std::make_unique<ResultList>(types_, batch.Grouped());
+        entries->AppendFrom(batch);
+        if (!final && handedOnce[static_cast<size_t>(section)] &&
+            std::chrono::steady_clock::now() - lastHandOver < kHandOverEvery)
+            return;
+        handOver(section, final);
     };
     events.exists = [](const std::string& path) {
         const DWORD attributes = GetFileAttributesW(FilePathForSystem(path).c_str());
         return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
     };
-    LoadResults(bytes, kind_, types_, events);
+    if (LoadResults(bytes, kind_, types_, events) == ResultLoadEnd::Cancelled) {
+        // What was read and not yet handed over still goes to the lists.
+        for (int section = 0; section < 3; ++section) {
+            if (gathered[static_cast<size_t>(section)] && !gathered[static_cast<size_t>(section)]->Empty())
+                handOver(section, false);
+        }
+    }
     if (SUCCEEDED(com)) CoUninitialize();
     running_ = false;
     PostMessageW(window_, UM_RESULTS_PROGRESS, static_cast<WPARAM>(-2), -2);

@@ -1,11 +1,13 @@
 #pragma once
 // TLoadRes: reads a report into the results browser on a thread of its own. It touches no window:
-// every 100 entries and at each section's end it hands its batch over by a section message sent to
-// the browser (so it waits while the window moves the entries into its list), posts its progress,
-// and posts a negative progress when it has ended.
+// it hands the entries it read over by a section message sent to the browser (so it waits while
+// the window moves them into its list): the first 100 of a section at once, then what gathered
+// meanwhile at most every 50 ms, and each section's end; it posts its progress, and a negative
+// progress when it has ended.
 #include <windows.h>
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -16,6 +18,9 @@
 #include "scan/result_list.h"
 
 namespace vx {
+
+// The loader hands its entries over at most this often (besides each section's first and last).
+inline constexpr std::chrono::milliseconds kHandOverEvery{50};
 
 class TLoadRes {
 public:
