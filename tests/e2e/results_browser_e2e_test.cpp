@@ -323,8 +323,13 @@ TEST_F(ResultsBrowserTest, DeletingTwoOfThreeDuplicatesRecyclesExactlyThose) {
         const RECT cell = list.CellRect(row, 2);
         return ScreenPixel(list.Handle(), {cell.left + 3, (cell.top + cell.bottom) / 2});
     };
-    const COLORREF before[] = {kShade, kShade, kWhite, kWhite, kWhite, kShade, kShade};
-    for (int row = 0; row < 7; ++row) EXPECT_EQ(background(row), before[row]) << row;
+    const auto drawn = [&](const std::vector<COLORREF>& rows) {
+        // Once the window has painted itself in front.
+        WaitUntil([&] { return background(static_cast<int>(rows.size()) - 1) == rows.back(); }, 3000);
+        for (size_t row = 0; row < rows.size(); ++row)
+            EXPECT_EQ(background(static_cast<int>(row)), rows[row]) << row;
+    };
+    drawn({kShade, kShade, kWhite, kWhite, kWhite, kShade, kShade});
     SaveWindowScreenshot(L"results-duplicates-96dpi", browser);
 
     ClickRow(list, 2);
@@ -343,9 +348,7 @@ TEST_F(ResultsBrowserTest, DeletingTwoOfThreeDuplicatesRecyclesExactlyThose) {
     for (size_t kept : {0, 1, 5, 6}) EXPECT_TRUE(Exists(folder + files[kept])) << kept;
     EXPECT_TRUE(Exists(TrashedFile(b))) << "in the Recycle Bin, not destroyed";
     EXPECT_EQ(list.Text(2, 1), folder + L"3\\");
-    Sleep(300);
-    const COLORREF after[] = {kShade, kShade, kWhite, kShade, kShade};
-    for (int row = 0; row < 5; ++row) EXPECT_EQ(background(row), after[row]) << row;
+    drawn({kShade, kShade, kWhite, kShade, kShade});
     EXPECT_EQ(StatusText(Control(browser, "sbStatus")), L"Total: 5 file(s), 1,000 bytes.");
     SaveWindowScreenshot(L"results-duplicates-after-delete-96dpi", browser);
     PostMessageW(browser, WM_CLOSE, 0, 0);

@@ -167,7 +167,9 @@ TEST(ResultsBrowserWindow, EveryListAnswersItsCellTextsAndTheOwnerDrawnOneShades
 
 TEST(ResultsShell, RecyclesFilesIntoTheBinAndTellsFilesFromFolders) {
     const std::wstring folder = Folder(L"vxbrowser-shell");
-    const std::wstring file = folder + L"recycle-me.bin";
+    // A name of this run's own: the Recycle Bin keeps what earlier runs put there.
+    const std::wstring name = L"recycle-me-" + std::to_wstring(GetTickCount64()) + L".bin";
+    const std::wstring file = folder + name;
     ASSERT_TRUE(WriteWholeFile(file, "bytes"));
     WinResultsShell shell(nullptr);
     EXPECT_TRUE(shell.IsFile(Narrow(file)));
@@ -178,7 +180,7 @@ TEST(ResultsShell, RecyclesFilesIntoTheBinAndTellsFilesFromFolders) {
     EXPECT_FALSE(shell.Exists(Narrow(file)));
     wchar_t data[1024] = {};
     ASSERT_NE(GetEnvironmentVariableW(L"XDG_DATA_HOME", data, 1024), 0u);
-    std::wstring trash = std::wstring(L"Z:") + data + L"\\Trash\\files\\recycle-me.bin";
+    std::wstring trash = std::wstring(L"Z:") + data + L"\\Trash\\files\\" + name;
     std::replace(trash.begin(), trash.end(), L'/', L'\\');
     EXPECT_NE(GetFileAttributesW(trash.c_str()), INVALID_FILE_ATTRIBUTES) << "recycled, not destroyed";
     DeleteFileW(trash.c_str());
