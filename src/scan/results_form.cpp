@@ -97,7 +97,7 @@ FormSpec ResultsFormSpec() {
          .caption = "Please be careful when you are about to delete files ",
          .anchors = kAnchorRight | kAnchorTop},
         List("lvBiggest", {"File name", "Folder", "Size", "Change", "Last accessed", "Type"},
-             {140, 170, 70, 110, 85, 100}),
+             {140, 145, 80, 130, 90, 100}),
         List("lvOldest", {"File name", "Folder", "Size", "Last accessed", "Type"}, {150, 190, 80, 90, 110}),
         List("lvTemporary", {"File name", "Folder", "Size", "Last accessed", "Type"},
              {150, 190, 80, 90, 110}),

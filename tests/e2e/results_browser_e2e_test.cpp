@@ -1,5 +1,8 @@
 // The results browser of the real program: opened from the main window on prepared reports, read
 // through its lists' cell texts, driven with keys and clicks, deleting into Wine's Recycle Bin.
+#include <windows.h>
+#include <commctrl.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -351,6 +354,102 @@ TEST_F(ResultsBrowserTest, DeletingTwoOfThreeDuplicatesRecyclesExactlyThose) {
     drawn({kShade, kShade, kWhite, kShade, kShade});
     EXPECT_EQ(StatusText(Control(browser, "sbStatus")), L"Total: 5 file(s), 1,000 bytes.");
     SaveWindowScreenshot(L"results-duplicates-after-delete-96dpi", browser);
+    PostMessageW(browser, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(Closed(browser));
+    EXPECT_TRUE(Close(main, monitor));
+}
+
+// The window of the process that has the keyboard focus, and the control in it that has it.
+HWND FocusedControl(HWND window) {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof(info);
+    if (!GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info)) return nullptr;
+    return info.hwndFocus;
+}
+
+HWND WaitForWindowOfClass(const wchar_t* className, DWORD processId, DWORD milliseconds = 10000) {
+    HWND found = nullptr;
+    WaitUntil(
+        [&] {
+            for (HWND w = FindWindowW(className, nullptr); w;
+                 w = FindWindowExW(nullptr, w, className, nullptr)) {
+                if (WindowProcessId(w) == processId && IsWindowVisible(w)) found = w;
+            }
+            return found != nullptr;
+        },
+        milliseconds);
+    return found;
+}
+
+TEST_F(ResultsBrowserTest, FindSelectAllAndExportAsAUser) {
+    const std::wstring folder = FreshFolder(L"vxresults-find");
+    ASSERT_TRUE(MakeFile(folder + L"big.bin", 30000));
+    ASSERT_TRUE(MakeFile(folder + L"mid.txt", 20000));
+    ASSERT_TRUE(MakeFile(folder + L"=small.log", 10000));
+    ASSERT_TRUE(WriteText(ReportFile("Search.txt"),
+                          ReportText({{"Biggest files:",
+                                       {{folder + L"big.bin", 30000, FileTimeOf(2021, 5, 1)},
+                                        {folder + L"mid.txt", 20000, FileTimeOf(2022, 5, 1)},
+                                        {folder + L"=small.log", 10000, FileTimeOf(2020, 5, 1)}}},
+                                      {"Oldest files:", {}},
+                                      {"Temporary files:", {}}})));
+    const std::wstring exported = folder + L"export.csv";
+    Process monitor;
+    HWND main = Start(monitor);
+    ASSERT_NE(main, nullptr);
+    HWND browser = Open(main, UM_SHOW_SEARCH_RESULTS, monitor);
+    ASSERT_NE(browser, nullptr);
+    ASSERT_TRUE(Loaded(browser, "lvBiggest", 3));
+    RemoteListView list(Control(browser, "lvBiggest"));
+    HWND status = Control(browser, "sbStatus");
+
+    // Find: a part of the path in any letter case selects the row that holds it.
+    ClickRow(list, 0);
+    PressKey('F', {VK_CONTROL});
+    HWND find = WaitForWindowOfClass(L"TInputQuery", monitor.Id());
+    ASSERT_NE(find, nullptr);
+    EXPECT_EQ(WindowText(find), L"Find");
+    SendMessageW(FindWindowExW(find, nullptr, L"EDIT", nullptr), WM_SETTEXT, 0,
+                 reinterpret_cast<LPARAM>(L"SMALL"));
+    PressKey(VK_RETURN);
+    ASSERT_TRUE(WaitUntil([&] { return list.State(2, LVIS_SELECTED) != 0; }, 5000));
+    EXPECT_EQ(list.State(0, LVIS_SELECTED), 0u);
+    EXPECT_EQ(StatusText(status), L"Total: 3 file(s), 60,000 bytes. Selected: 1 file(s), 10,000 bytes.");
+
+    PressKey('A', {VK_CONTROL});
+    ASSERT_TRUE(WaitUntil(
+        [&] { return list.State(0, LVIS_SELECTED) != 0 && list.State(1, LVIS_SELECTED) != 0; }, 5000));
+    EXPECT_EQ(StatusText(status), L"Total: 3 file(s), 60,000 bytes. Selected: 3 file(s), 60,000 bytes.");
+
+    // Export from the lists' menu, into a file chosen with the Save dialog.
+    const RECT cell = list.CellRect(1, 1);
+    Click(OnScreen(list.Handle(), {cell.left + 10, (cell.top + cell.bottom) / 2}), true);
+    Sleep(500);
+    PressKey('X');
+    HWND save = WaitForWindowOfClass(L"#32770", monitor.Id());
+    ASSERT_NE(save, nullptr);
+    HWND name = nullptr;
+    ASSERT_TRUE(WaitUntil([&] { return (name = FocusedControl(save)) != nullptr; }, 5000));
+    SendMessageW(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(exported.c_str()));
+    PressKey(VK_RETURN);
+    ASSERT_TRUE(WaitUntil([&] { return Exists(exported); }, 10000));
+    Sleep(300);
+    HANDLE file =
+        CreateFileW(exported.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    char bytes[4096] = {};
+    DWORD read = 0;
+    ReadFile(file, bytes, sizeof(bytes) - 1, &read, nullptr);
+    CloseHandle(file);
+    const std::string csv(bytes, read);
+    EXPECT_EQ(csv.rfind("\xEF\xBB\xBF\"File name\",\"Folder\",\"Size\",\"Last accessed\",\"Type\"\r\n", 0),
+              0u)
+        << csv;
+    EXPECT_NE(csv.find("\"big.bin\",\"" + Narrow(folder) + "\",\"30000\",\"2021-05-01T12:00:00\""),
+              std::string::npos)
+        << csv;
+    EXPECT_NE(csv.find("\"'=small.log\""), std::string::npos)
+        << "a name that looks like a formula stays text: " << csv;
     PostMessageW(browser, WM_CLOSE, 0, 0);
     ASSERT_TRUE(Closed(browser));
     EXPECT_TRUE(Close(main, monitor));
