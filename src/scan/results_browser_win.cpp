@@ -537,8 +537,14 @@ void TdlgResults::ShowSelection(int list) {
     item.state = 0;
     SendMessageW(view, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&item));
     item.state = LVIS_SELECTED;
-    if (!entries.Empty() && entries.SelectedCount() == entries.Size()) {
+    if (entries.SelectedCount() > entries.Size() / 2) {
+        // Most rows selected (All, Invert): every row at once, then the few that are not.
         SendMessageW(view, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&item));
+        item.state = 0;
+        for (size_t row = 0; row < entries.Size(); ++row) {
+            if (!entries.Selected(row))
+                SendMessageW(view, LVM_SETITEMSTATE, row, reinterpret_cast<LPARAM>(&item));
+        }
     } else if (entries.SelectedCount() > 0) {
         for (size_t row : entries.SelectedRows())
             SendMessageW(view, LVM_SETITEMSTATE, row, reinterpret_cast<LPARAM>(&item));

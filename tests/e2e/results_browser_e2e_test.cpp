@@ -182,14 +182,31 @@ TEST_F(ResultsBrowserTest, AFreeSpaceReportShowsItsListsFromTheMenu) {
     ASSERT_NE(main, nullptr);
 
     // Through the menu bar, as a user: Reports, View latest results, and the free-space item, whose
-    // caption is now the scan's ("&Free disk space") with the report's date.
-    ASSERT_TRUE(BringToFront(main));
-    PressKey('R', {VK_MENU});
-    Sleep(300);
-    PressKey('V');
-    Sleep(300);
-    SaveScreenshot(L"results-latest-results-menu");
-    PressKey('F');
+    // caption is now the scan's ("&Free disk space") with the report's date. Each key waits for the
+    // menu it opens; a try that the window did not take is left with Escape and made again.
+    const auto openMenus = [] {
+        int open = 0;
+        for (HWND w = FindWindowW(L"#32768", nullptr); w; w = FindWindowExW(nullptr, w, L"#32768", nullptr))
+            open += IsWindowVisible(w) ? 1 : 0;
+        return open;
+    };
+    bool chosen = false;
+    for (int attempt = 0; attempt < 3 && !chosen; ++attempt) {
+        ASSERT_TRUE(BringToFront(main));
+        PressKey('R', {VK_MENU});
+        if (WaitUntil([&] { return openMenus() >= 1; }, 3000)) {
+            PressKey('V');
+            if (WaitUntil([&] { return openMenus() >= 2; }, 3000)) {
+                SaveScreenshot(L"results-latest-results-menu");
+                PressKey('F');
+                chosen = true;
+                break;
+            }
+        }
+        for (int i = 0; i < 3; ++i) PressKey(VK_ESCAPE);
+        Sleep(500);
+    }
+    ASSERT_TRUE(chosen) << "the menus did not open";
     HWND browser = WaitForBrowser(monitor);
     ASSERT_NE(browser, nullptr);
     EXPECT_EQ(WindowText(browser), L"Report results");
