@@ -7,6 +7,11 @@
 // list with ResultList::AppendFrom before it returns (the Win32 loader sends its section message
 // synchronously, so the window's thread does the move while the loader waits); the loader then
 // goes on with an empty batch. No lock is needed on the lists.
+//
+// The receiver must move every batch it is handed, also one that comes after it stopped counting
+// sections (a cancel's pending batch may arrive after the window has ended all three sections on
+// Escape): the entries would be lost otherwise. ResultTypes is shared with the loader and locks
+// itself.
 #include <cstdint>
 #include <functional>
 #include <memory>

@@ -187,39 +187,42 @@ size_t ResultList::MemoryBytes() const {
 // ---------------------------------------------------------------------------------------------
 // ResultList: fields
 
+// A row past the end (a list view a step behind the list) reads as an empty entry.
+
 std::string_view ResultList::Path(size_t row) const {
+    if (row >= Size()) return {};
     const uint32_t i = At(row);
     return std::string_view(text_).substr(start_[i], length_[i]);
 }
 
 std::string_view ResultList::FileName(size_t row) const {
-    return Path(row).substr(nameAt_[At(row)]);
+    return row < Size() ? Path(row).substr(nameAt_[At(row)]) : std::string_view();
 }
 
 std::string_view ResultList::Folder(size_t row) const {
-    return Path(row).substr(0, nameAt_[At(row)]);
+    return row < Size() ? Path(row).substr(0, nameAt_[At(row)]) : std::string_view();
 }
 
 int64_t ResultList::FileSize(size_t row) const {
-    return size_[At(row)];
+    return row < Size() ? size_[At(row)] : 0;
 }
 int64_t ResultList::SizeDelta(size_t row) const {
-    return delta_[At(row)];
+    return row < Size() ? delta_[At(row)] : 0;
 }
 ResultDate ResultList::AccessDate(size_t row) const {
-    return access_[At(row)];
+    return row < Size() ? access_[At(row)] : 0;
 }
 ResultDate ResultList::ModifiedDate(size_t row) const {
-    return modified_[At(row)];
+    return row < Size() ? modified_[At(row)] : 0;
 }
 int64_t ResultList::Group(size_t row) const {
-    return group_[At(row)];
+    return row < Size() ? group_[At(row)] : 0;
 }
 bool ResultList::Parity(size_t row) const {
-    return (flags_[At(row)] & kParity) != 0;
+    return row < Size() && (flags_[At(row)] & kParity) != 0;
 }
 uint32_t ResultList::TypeIndex(size_t row) const {
-    return type_[At(row)];
+    return row < Size() ? type_[At(row)] : UINT32_MAX;
 }
 
 std::string ResultList::TypeName(size_t row) const {
@@ -423,10 +426,15 @@ void ResultList::ResetParity() {
 // ResultList: selection
 
 bool ResultList::Selected(size_t row) const {
-    return (flags_[At(row)] & kSelected) != 0;
+    return row < Size() && (flags_[At(row)] & kSelected) != 0;
+}
+
+void ResultList::SetSelectedRange(size_t first, size_t last, bool selected) {
+    for (size_t row = first; row <= last && row < Size(); ++row) SetSelected(row, selected);
 }
 
 void ResultList::SetSelected(size_t row, bool selected) {
+    if (row >= Size()) return;
     uint8_t& flags = flags_[At(row)];
     if (((flags & kSelected) != 0) == selected) return;
     if (selected) {

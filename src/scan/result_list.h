@@ -107,7 +107,7 @@ public:
     bool Empty() const { return order_.empty(); }
     int64_t Sum() const { return sum_; }
 
-    // Fields by display row (0 <= row < Size()).
+    // Fields by display row; a row past the end reads as an empty entry (type index UINT32_MAX).
     std::string_view Path(size_t row) const;
     std::string_view FileName(size_t row) const;  // after the last backslash
     std::string_view Folder(size_t row) const;    // up to and including the last backslash
@@ -132,7 +132,9 @@ public:
 
     // Selection.
     bool Selected(size_t row) const;
-    void SetSelected(size_t row, bool selected);
+    void SetSelected(size_t row, bool selected);  // a row past the end is passed over
+    // Rows `first` to `last`, both included (a list view's range of changed states).
+    void SetSelectedRange(size_t first, size_t last, bool selected);
     void SelectAll();
     void SelectNone();
     void InvertSelection();

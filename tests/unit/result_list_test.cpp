@@ -373,6 +373,26 @@ TEST_F(SelectionTest, AllNoneInvertWithCountsAndSums) {
     EXPECT_EQ(list.FirstSelectedRow(), 0u);
 }
 
+TEST_F(SelectionTest, RangesAndRowsPastTheEnd) {
+    list.SetSelectedRange(1, 3, true);
+    EXPECT_EQ(list.SelectedRows(), (std::vector<size_t>{1, 2, 3}));
+    list.SetSelectedRange(3, 100, true);
+    list.SetSelectedRange(2, 2, false);
+    EXPECT_EQ(list.SelectedRows(), (std::vector<size_t>{1, 3, 4, 5}));
+    EXPECT_EQ(list.SelectedSum(), 2 + 8 + 16 + 32);
+
+    // A list view a step behind the list asks for a row that is no more.
+    list.SetSelected(6, true);
+    EXPECT_EQ(list.SelectedCount(), 4u);
+    EXPECT_FALSE(list.Selected(6));
+    EXPECT_EQ(list.Path(6), "");
+    EXPECT_EQ(list.FileName(6), "");
+    EXPECT_EQ(list.Folder(99), "");
+    EXPECT_EQ(list.FileSize(6), 0);
+    EXPECT_EQ(list.TypeName(6), "");
+    EXPECT_EQ(list.Icon(6), -1);
+}
+
 TEST_F(SelectionTest, ByMaskAddsToTheSelection) {
     list.SetSelected(3, true);
     list.SelectMatching("*.tmp");
