@@ -227,7 +227,7 @@ TEST_F(ResultsBrowserTest, AFreeSpaceReportShowsItsListsFromTheMenu) {
     }
     EXPECT_EQ(rows[0][1], folder);
     EXPECT_EQ(rows[1][1], folder + L"sub\\");
-    SaveWindowScreenshot(L"results-freespace-96dpi", browser);
+    SaveWindowScreenshot(L"results-program-freespace-96dpi", browser);
 
     ClickCategory(browser, 1);
     RemoteListView oldest(Control(browser, "lvOldest"));
@@ -291,7 +291,7 @@ TEST_F(ResultsBrowserTest, AChangesReportShowsSignedChangesInTheirColours) {
     EXPECT_TRUE(CellHasColour(changed.Handle(), changed.CellRect(1, 3), [](BYTE r, BYTE g, BYTE b) {
         return r > 200 && g < 90 && b < 90;
     })) << "a shrink in red";
-    SaveWindowScreenshot(L"results-changes-96dpi", browser);
+    SaveWindowScreenshot(L"results-program-changes-96dpi", browser);
 
     ClickCategory(browser, 2);
     RemoteListView deleted(Control(browser, "lvTemporary"));
@@ -350,7 +350,7 @@ TEST_F(ResultsBrowserTest, DeletingTwoOfThreeDuplicatesRecyclesExactlyThose) {
             EXPECT_EQ(background(static_cast<int>(row)), rows[row]) << row;
     };
     drawn({kShade, kShade, kWhite, kWhite, kWhite, kShade, kShade});
-    SaveWindowScreenshot(L"results-duplicates-96dpi", browser);
+    SaveWindowScreenshot(L"results-program-duplicates-96dpi", browser);
 
     ClickRow(list, 2);
     ClickRow(list, 3, VK_CONTROL);
@@ -370,7 +370,7 @@ TEST_F(ResultsBrowserTest, DeletingTwoOfThreeDuplicatesRecyclesExactlyThose) {
     EXPECT_EQ(list.Text(2, 1), folder + L"3\\");
     drawn({kShade, kShade, kWhite, kShade, kShade});
     EXPECT_EQ(StatusText(Control(browser, "sbStatus")), L"Total: 5 file(s), 1,000 bytes.");
-    SaveWindowScreenshot(L"results-duplicates-after-delete-96dpi", browser);
+    SaveWindowScreenshot(L"results-program-duplicates-after-delete-96dpi", browser);
     PostMessageW(browser, WM_CLOSE, 0, 0);
     ASSERT_TRUE(Closed(browser));
     EXPECT_TRUE(Close(main, monitor));
