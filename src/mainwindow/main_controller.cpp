@@ -6,6 +6,7 @@
 #include "core/text.h"
 #include "intl/catalogue_entries.h"
 #include "mainwindow/column_model.h"
+#include "mainwindow/latest_results.h"
 #include "mainwindow/main_menus.h"
 #include "notify/condition.h"
 #include "notify/evaluation.h"
@@ -58,6 +59,9 @@ void MainController::Command(const std::string& itemName) {
         ChangeViewMode(ViewMode::Classic);
     } else if (command == "ViewSticker") {
         ChangeViewMode(ViewMode::Sticker);
+    } else if (const LatestResultsItem* latest = LatestResultsItemOf(command)) {
+        // Posted, so that the menu has closed before the browser shows.
+        if (!resultsBrowser_.Busy()) view_.PostToWindow(latest->message);
     }
     for (const auto& column : ColumnCommands()) {
         if (command == column.command) {
@@ -243,6 +247,11 @@ void MainController::OpenOptions(OptionsStart page) {
     if (!ran) return;
     RefreshMenus();
     view_.EndDrag();
+}
+
+// A request while the browser is open is passed over.
+void MainController::OpenResults(ScanKind kind) {
+    if (resultsBrowser_.Run([&] { view_.ShowResults(kind); })) view_.EndDrag();
 }
 
 // The record is a copy: a device change during the dialog rebuilds the list.

@@ -215,6 +215,7 @@ void TMainForm::RefreshMenus(const MenuStates& states) {
         if (MenuItem* help = item("Help")) help->SetEnabled(helpExists);
         if (MenuItem* tutorial = item("ShowTutorial")) tutorial->SetEnabled(tutorialExists);
     }
+    RefreshLatestResultsItems();
     DrawMenuBar(Handle());
 }
 

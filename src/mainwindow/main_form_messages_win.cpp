@@ -59,6 +59,9 @@ const TMainForm::Route TMainForm::kRoutes[] = {
     {UM_APPLY_TOPMOST, &TMainForm::OnApplyTopmost},
     {UM_DESTROY_NOW, &TMainForm::OnDestroyNow},
     {UM_PIES_PAINTED, &TMainForm::OnIgnored},
+    {UM_SHOW_SEARCH_RESULTS, &TMainForm::OnShowSearchResults},
+    {UM_SHOW_CHANGES_RESULTS, &TMainForm::OnShowChangesResults},
+    {UM_SHOW_DUPLICATES_RESULTS, &TMainForm::OnShowDuplicatesResults},
 };
 
 std::optional<LRESULT> TMainForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {

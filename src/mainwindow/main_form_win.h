@@ -113,6 +113,11 @@ private:
     std::optional<LRESULT> OnApplyTopmost(WPARAM, LPARAM);
     std::optional<LRESULT> OnDestroyNow(WPARAM, LPARAM);
     std::optional<LRESULT> OnIgnored(WPARAM, LPARAM);
+    // main_form_results_win.cpp
+    std::optional<LRESULT> OnShowSearchResults(WPARAM, LPARAM);
+    std::optional<LRESULT> OnShowChangesResults(WPARAM, LPARAM);
+    std::optional<LRESULT> OnShowDuplicatesResults(WPARAM, LPARAM);
+    void RefreshLatestResultsItems();
 
     // main_form_commands_win.cpp
     std::optional<LRESULT> OnCommand(WPARAM, LPARAM);
@@ -215,6 +220,8 @@ private:
     bool AskClickThrough() override;
     void OpenHelp() override;
     void OpenTutorial() override;
+    void ShowResults(ScanKind kind) override;
+    void PostToWindow(uint32_t message) override;
 
     MainController controller_;
     bool writeLanguageFile_;

@@ -9,6 +9,7 @@
 
 #include "core/shortcut.h"
 #include "disks/drive_record.h"
+#include "scan/found.h"
 #include "settings/condition.h"
 
 namespace vx {
@@ -114,6 +115,10 @@ public:
     virtual bool AskClickThrough() = 0;
     virtual void OpenHelp() = 0;
     virtual void OpenTutorial() = 0;
+    // The results browser on a report; returns once it has closed.
+    virtual void ShowResults(ScanKind kind) = 0;
+    // A message posted to the window itself, handled once the present one has returned.
+    virtual void PostToWindow(uint32_t message) = 0;
 };
 
 }  // namespace vx

@@ -82,6 +82,27 @@ std::optional<std::string> OpenFileDialog(HWND owner, const std::string& title, 
     return Narrow(file.c_str());
 }
 
+std::optional<std::string> SaveFileDialog(HWND owner, const std::string& title, const std::string& filter,
+                                          const std::string& initialFile, const std::string& extension) {
+    std::wstring file(32768, L'\0');
+    const std::wstring initial = Widen(initialFile);
+    wcsncpy(file.data(), initial.c_str(), file.size() - 1);
+    const std::wstring filterText = SystemFilterText(filter);
+    const std::wstring titleText = Widen(title);
+    const std::wstring defaultExtension = Widen(extension);
+    OPENFILENAMEW save{};
+    save.lStructSize = sizeof(save);
+    save.hwndOwner = owner;
+    save.lpstrFilter = filter.empty() ? nullptr : filterText.c_str();
+    save.lpstrFile = file.data();
+    save.nMaxFile = static_cast<DWORD>(file.size());
+    save.lpstrTitle = title.empty() ? nullptr : titleText.c_str();
+    save.lpstrDefExt = extension.empty() ? nullptr : defaultExtension.c_str();
+    save.Flags = OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_EXPLORER | OFN_NOCHANGEDIR;
+    if (!GetSaveFileNameW(&save)) return std::nullopt;
+    return Narrow(file.c_str());
+}
+
 std::optional<std::string> BrowseForFolder(HWND owner, const std::string& title, bool typed) {
     const std::wstring titleText = Widen(title);
     BROWSEINFOW browse{};

@@ -26,6 +26,11 @@ std::optional<FontChoice> ChooseFontDialog(HWND owner, const FontChoice& initial
 std::optional<std::string> OpenFileDialog(HWND owner, const std::string& title, const std::string& filter,
                                           const std::string& initialFile);
 
+// The file to write, asked with the system's Save dialog; `extension` is added to a name typed
+// without one. A file that exists already is confirmed by the dialog.
+std::optional<std::string> SaveFileDialog(HWND owner, const std::string& title, const std::string& filter,
+                                          const std::string& initialFile, const std::string& extension);
+
 // The chosen folder with a trailing backslash. `typed`: an edit box takes a typed path too (UNC).
 std::optional<std::string> BrowseForFolder(HWND owner, const std::string& title, bool typed = false);
 

@@ -379,6 +379,13 @@ bool Form::TranslateShortcut(const MSG& message) {
         if (onCommand) onCommand(item->Name());
         return true;
     }
+    // Tool buttons with a key of their own, while they are enabled.
+    for (const auto& button : toolButtons_) {
+        if (button->Shortcut().empty() || TextToShortCut(button->Shortcut()) != pressed) continue;
+        if (!SendMessageW(button->Bar(), TB_ISBUTTONENABLED, button->Id(), 0)) return false;
+        if (onCommand) onCommand(button->Name());
+        return true;
+    }
     return false;
 }
 

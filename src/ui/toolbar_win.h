@@ -18,6 +18,9 @@ public:
         : design_(design), toolbar_(toolbar), id_(id) {}
 
     UINT Id() const { return id_; }
+    // The key that presses the button, e.g. "Alt+X"; empty for none.
+    const std::string& Shortcut() const { return design_.shortcut; }
+    HWND Bar() const { return toolbar_; }
     HMENU dropDown = nullptr;  // the menu of a drop-down button
 
     std::string Name() const override { return design_.name; }

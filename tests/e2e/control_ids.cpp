@@ -7,6 +7,7 @@
 #include "notify/condition_editor_win.h"
 #include "notify/smtp_settings_win.h"
 #include "options/options_dialog_win.h"
+#include "scan/results_form.h"
 
 namespace vx::e2e {
 
@@ -20,6 +21,8 @@ std::unique_ptr<Form> Build(Dialog form) {
             return CreateConditionEditorForm(nullptr);
         case Dialog::SmtpSettings:
             return CreateSmtpSettingsForm(nullptr);
+        case Dialog::Results:
+            return Form::Create(ResultsFormSpec(), nullptr);
     }
     return nullptr;
 }

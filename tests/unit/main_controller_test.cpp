@@ -29,6 +29,7 @@ public:
         return false;
     };
     std::function<void()> driveInfo = [] {};
+    std::function<void()> results = [] {};
     std::function<void()> recreated = [] {};
     std::function<void()> languageLoaded = [] {};
     std::function<void()> asked = [] {};
@@ -120,6 +121,11 @@ public:
     }
     void OpenHelp() override { calls.push_back("OpenHelp"); }
     void OpenTutorial() override { calls.push_back("OpenTutorial"); }
+    void ShowResults(ScanKind kind) override {
+        calls.push_back("ShowResults " + std::to_string(static_cast<int>(kind)));
+        results();
+    }
+    void PostToWindow(uint32_t message) override { calls.push_back("Post " + std::to_string(message)); }
 };
 
 using Calls = std::vector<std::string>;
@@ -393,7 +399,7 @@ TEST_F(ControllerTest, AShortcutAnotherProgramHoldsIsReportedAndSwitchedOffUnles
 // Dialogs --------------------------------------------------------------------------------------
 
 TEST_F(ControllerTest, ASecondDialogRequestWhileOneIsOpenDoesNothing) {
-    enum Dialog { kEditor, kOptions, kDriveInfo };
+    enum Dialog { kEditor, kOptions, kDriveInfo, kResults };
     const auto request = [&](Dialog dialog) {
         switch (dialog) {
             case kEditor:
@@ -404,6 +410,9 @@ TEST_F(ControllerTest, ASecondDialogRequestWhileOneIsOpenDoesNothing) {
                 break;
             case kDriveInfo:
                 controller.OpenDriveInformation("C:", std::nullopt);
+                break;
+            case kResults:
+                controller.OpenResults(ScanKind::Duplicates);
                 break;
         }
     };
@@ -418,6 +427,7 @@ TEST_F(ControllerTest, ASecondDialogRequestWhileOneIsOpenDoesNothing) {
         {kEditor, kEditor, false},       {kEditor, kOptions, false},  {kEditor, kDriveInfo, true},
         {kOptions, kEditor, false},      {kOptions, kOptions, false}, {kOptions, kDriveInfo, true},
         {kDriveInfo, kDriveInfo, false}, {kDriveInfo, kEditor, true}, {kDriveInfo, kOptions, true},
+        {kResults, kResults, false},     {kOptions, kResults, true},  {kResults, kDriveInfo, true},
     };
     for (const auto& c : cases) {
         int opened = 0;
@@ -437,6 +447,7 @@ TEST_F(ControllerTest, ASecondDialogRequestWhileOneIsOpenDoesNothing) {
             return false;
         };
         view.driveInfo = nested;
+        view.results = nested;
         request(c.open);
         EXPECT_EQ(opened, c.opens ? 2 : 1) << "open " << c.open << " requested " << c.requested;
         // Closed, the dialog opens again.
@@ -445,6 +456,18 @@ TEST_F(ControllerTest, ASecondDialogRequestWhileOneIsOpenDoesNothing) {
         request(c.requested);
         EXPECT_EQ(opened, 1) << "open " << c.open << " requested " << c.requested;
     }
+}
+
+TEST_F(ControllerTest, TheLatestResultsItemsPostNothingWhileTheBrowserIsOpen) {
+    view.results = [&] {
+        view.calls.clear();
+        controller.Command("pmiLatestSearch");
+        EXPECT_TRUE(view.calls.empty());
+    };
+    controller.OpenResults(ScanKind::FreeSpace);
+    view.calls.clear();
+    controller.Command("pmiLatestSearch");
+    EXPECT_EQ(view.calls, (Calls{"Post 1029"})) << "closed, the browser opens again";
 }
 
 TEST_F(ControllerTest, OptionsOkTakesTheDialogsConditionsAndSavesCancelKeepsThem) {
@@ -600,6 +623,9 @@ TEST_F(ControllerTest, CommandsByMenuItemName) {
         {"pmiOptions", {"ShowOptions General", "RefreshMenus", "EndDrag"}},
         {"miNTFAdd", {"EditNewCondition", "RefreshMenus", "EndDrag"}},
         {"pmiColumnUsed", {"ChangeColumns"}},
+        {"pmiLatestChanges", {"Post 1039"}},
+        {"miLatestDuplicates", {"Post 1041"}},
+        {"pmiLatestSearch", {"Post 1029"}},
         {"miExit", {"Destroy"}},
         {"somethingElse", {}},
     };

@@ -1,0 +1,20 @@
+#pragma once
+// Private messages of the results browser's window (class "TdlgResults").
+#include <cstdint>
+
+namespace vx {
+
+// A section's list has grown (lParam 1, every 100 entries) or is complete (lParam 0); sent by the
+// loader, which waits for the answer.
+inline constexpr uint32_t UM_RESULTS_SECTION = 0x0400 + 9;  // 1033
+// Start loading; posted by the window to itself when it is first shown.
+inline constexpr uint32_t UM_RESULTS_LOAD = 0x0400 + 11;  // 1035
+// Loading progress in percent (wParam and lParam); a negative lParam: the loader has ended.
+inline constexpr uint32_t UM_RESULTS_PROGRESS = 0x0400 + 19;  // 1043
+
+inline constexpr uint32_t kResultsSectionPartial = 1;
+inline constexpr uint32_t kResultsSectionFinal = 0;
+
+inline constexpr const char* kResultsWindowClass = "TdlgResults";
+
+}  // namespace vx
