@@ -79,6 +79,7 @@ public:
     void OpenOptions(OptionsStart page);
     void OpenDriveInformation(const std::string& name, const std::optional<DriveRecord>& record);
     bool SettingsDialogOpen() const { return settingsDialogs_.Busy(); }
+    void OpenScanWizard(ScanKind kind);
 
     // What the Options dialog asks for while it is open.
     void OptionsApplied(const ApplyEffects& effects);
@@ -100,6 +101,7 @@ private:
     bool restartRequested_ = false;
     OnceAtATime settingsDialogs_;  // the condition editor and the Options dialog
     OnceAtATime driveInfo_;
+    OnceAtATime scanWizard_;
     // Fired conditions (by identity) and their texts, started once the check has ended.
     std::deque<std::pair<uint64_t, std::string>> fired_;
     uint64_t lastNotificationSerial_ = 0;

@@ -21,6 +21,7 @@
 #include "platform/win/registry_win.h"
 #include "platform/win/startup_shortcut_win.h"
 #include "platform/win/volumes_win.h"
+#include "scan/scan_wizard_form_win.h"
 
 namespace vx {
 
@@ -208,6 +209,8 @@ void TMainForm::WriteReferenceLanguageFile() {
     const auto conditionEditor = CreateConditionEditorForm(Handle());
     const auto smtpSettings = CreateSmtpSettingsForm(Handle());
     const auto options = CreateOptionsForm(Handle());
+    const auto scanWizard = CreateScanWizardForm(Handle());
+    const auto tempMasks = CreateTempMasksForm(Handle());
     const std::string text =
         WriteLanguageFile(AllApplicationComponents(), MainWindowExclusions(), *CurrentCatalogue());
     if (!WriteWholeFile(path, text)) {

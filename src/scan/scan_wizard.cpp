@@ -337,8 +337,9 @@ void ScanWizard::ScanDone(bool results) {
     view_.SetPercentText("");
     view_.SetPathText("");
     scanFinished_ = true;
-    SetStep(3);
+    // The step label changes last: whoever watches it sees the results page complete.
     ShowResults();
+    SetStep(3);
 }
 
 void ScanWizard::ShowResults() {

@@ -7,6 +7,7 @@
 #include "notify/condition_editor_win.h"
 #include "notify/smtp_settings_win.h"
 #include "options/options_dialog_win.h"
+#include "scan/scan_wizard_form_win.h"
 
 namespace vx::e2e {
 
@@ -20,6 +21,10 @@ std::unique_ptr<Form> Build(Dialog form) {
             return CreateConditionEditorForm(nullptr);
         case Dialog::SmtpSettings:
             return CreateSmtpSettingsForm(nullptr);
+        case Dialog::ScanWizard:
+            return CreateScanWizardForm(nullptr);
+        case Dialog::TempMasks:
+            return CreateTempMasksForm(nullptr);
     }
     return nullptr;
 }

@@ -29,6 +29,7 @@ public:
         return false;
     };
     std::function<void()> driveInfo = [] {};
+    std::function<void()> scanWizard = [] {};
     std::function<void()> recreated = [] {};
     std::function<void()> languageLoaded = [] {};
     std::function<void()> asked = [] {};
@@ -116,6 +117,10 @@ public:
         calls.push_back("AskClickThrough");
         asked();
         return confirmAnswer;
+    }
+    void ShowScanWizard(ScanKind kind) override {
+        calls.push_back("ShowScanWizard " + std::to_string(static_cast<int>(kind)));
+        scanWizard();
     }
     void OpenHelp() override { calls.push_back("OpenHelp"); }
     void OpenTutorial() override { calls.push_back("OpenTutorial"); }
@@ -390,7 +395,7 @@ TEST_F(ControllerTest, AShortcutAnotherProgramHoldsIsReportedAndSwitchedOffUnles
 // Dialogs --------------------------------------------------------------------------------------
 
 TEST_F(ControllerTest, ASecondDialogRequestWhileOneIsOpenDoesNothing) {
-    enum Dialog { kEditor, kOptions, kDriveInfo };
+    enum Dialog { kEditor, kOptions, kDriveInfo, kChangesWizard, kDuplicatesWizard };
     const auto request = [&](Dialog dialog) {
         switch (dialog) {
             case kEditor:
@@ -401,6 +406,12 @@ TEST_F(ControllerTest, ASecondDialogRequestWhileOneIsOpenDoesNothing) {
                 break;
             case kDriveInfo:
                 controller.OpenDriveInformation("C:", std::nullopt);
+                break;
+            case kChangesWizard:
+                controller.Command("miReportChanges");
+                break;
+            case kDuplicatesWizard:
+                controller.Command("pmiReportDuplicates");
                 break;
         }
     };
@@ -415,6 +426,8 @@ TEST_F(ControllerTest, ASecondDialogRequestWhileOneIsOpenDoesNothing) {
         {kEditor, kEditor, false},       {kEditor, kOptions, false},  {kEditor, kDriveInfo, true},
         {kOptions, kEditor, false},      {kOptions, kOptions, false}, {kOptions, kDriveInfo, true},
         {kDriveInfo, kDriveInfo, false}, {kDriveInfo, kEditor, true}, {kDriveInfo, kOptions, true},
+        // One scan wizard at a time, whatever the kind asked for.
+        {kChangesWizard, kChangesWizard, false}, {kChangesWizard, kDuplicatesWizard, false},
     };
     for (const auto& c : cases) {
         int opened = 0;
@@ -434,6 +447,7 @@ TEST_F(ControllerTest, ASecondDialogRequestWhileOneIsOpenDoesNothing) {
             return false;
         };
         view.driveInfo = nested;
+        view.scanWizard = nested;
         request(c.open);
         EXPECT_EQ(opened, c.opens ? 2 : 1) << "open " << c.open << " requested " << c.requested;
         // Closed, the dialog opens again.
@@ -597,6 +611,9 @@ TEST_F(ControllerTest, CommandsByMenuItemName) {
         {"pmiOptions", {"ShowOptions General", "RefreshMenus", "EndDrag"}},
         {"miNTFAdd", {"EditNewCondition", "RefreshMenus", "EndDrag"}},
         {"pmiColumnUsed", {"ChangeColumns"}},
+        {"miReportFreeSpace", {"ShowScanWizard 0"}},
+        {"pmiReportChanges", {"ShowScanWizard 1"}},
+        {"miReportDuplicates", {"ShowScanWizard 2"}},
         {"miExit", {"Destroy"}},
         {"somethingElse", {}},
     };
