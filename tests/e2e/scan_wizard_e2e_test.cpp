@@ -263,6 +263,112 @@ TEST_F(ScanWizardTest, AFreeSpaceScanOfPreparedFoldersFromTheReportsMenu) {
     EXPECT_TRUE(Close(window, monitor));
 }
 
+// The tree's items are read by the messages that carry no pointer.
+HTREEITEM TreeItem(HWND tree, UINT relation, HTREEITEM from = nullptr) {
+    return reinterpret_cast<HTREEITEM>(
+        SendMessageW(tree, TVM_GETNEXTITEM, relation, reinterpret_cast<LPARAM>(from)));
+}
+
+int TickOf(HWND tree, HTREEITEM item) {
+    return static_cast<int>(
+        SendMessageW(tree, TVM_GETITEMSTATE, reinterpret_cast<WPARAM>(item), TVIS_STATEIMAGEMASK) >> 12);
+}
+
+std::vector<HTREEITEM> ChildrenOf(HWND tree, HTREEITEM parent) {
+    std::vector<HTREEITEM> items;
+    for (HTREEITEM item = TreeItem(tree, TVGN_CHILD, parent); item; item = TreeItem(tree, TVGN_NEXT, item))
+        items.push_back(item);
+    return items;
+}
+
+TEST_F(ScanWizardTest, TicksInTheTreeChooseWhatIsScanned) {
+    for (const char* folder : {"a", "a\\inner", "b", "b\\inner"})
+        CreateDirectoryW(At(folder).c_str(), nullptr);
+    MakeFile(At("top.txt"), 100, 1);
+    MakeFile(At("a\\inner\\left.txt"), 200, 1);
+    MakeFile(At("b\\right.txt"), 300, 1);
+    MakeFile(At("b\\inner\\deep.txt"), 400, 1);
+    OnlyEnabled(Root(), Root());
+    Process monitor;
+    HWND window = Start(monitor);
+    ASSERT_NE(window, nullptr);
+    HWND wizard = OpenWizard(window, 'F');
+    ASSERT_NE(wizard, nullptr);
+    HWND tree = Item(wizard, "tvDisks");
+    // The roots by path: A:, C:, the folder (C:\users\...), then the other drives.
+    std::vector<HTREEITEM> roots = ChildrenOf(tree, TVI_ROOT);
+    ASSERT_GE(roots.size(), 4u);
+    EXPECT_EQ(TickOf(tree, roots[0]), 1) << "A: is removable: unticked";
+    EXPECT_EQ(TickOf(tree, roots[2]), 3) << "the enabled folder";
+    EXPECT_EQ(ChildrenOf(tree, roots[2]).size(), 2u) << "a ticked disk shows its folders at once";
+
+    ClickOn(tree);
+    PressKey(VK_HOME);
+    PressKey(VK_SPACE);
+    EXPECT_TRUE(WaitUntil([&] { return TickOf(tree, roots[0]) == 3; }, 3000))
+        << "Space ticks the selected node";
+    PressKey(VK_SPACE);
+    EXPECT_TRUE(WaitUntil([&] { return TickOf(tree, roots[0]) == 1; }, 3000));
+
+    PressKey(VK_DOWN);
+    PressKey(VK_DOWN);
+    PressKey(VK_RIGHT);  // opens the folder: its subfolders are read afresh
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            return ChildrenOf(tree, roots[2]).size() == 2 &&
+                   (SendMessageW(tree, TVM_GETITEMSTATE, reinterpret_cast<WPARAM>(roots[2]), TVIS_EXPANDED) &
+                    TVIS_EXPANDED);
+        },
+        3000));
+    const auto folders = ChildrenOf(tree, roots[2]);
+    EXPECT_EQ(TickOf(tree, folders[0]), 3) << "the parent's tick";
+    EXPECT_EQ(ChildrenOf(tree, folders[0]).size(), 1u) << "the chain of first subfolders";
+    PressKey(VK_DOWN);  // "a"
+    PressKey(VK_SPACE);
+    ASSERT_TRUE(WaitUntil([&] { return TickOf(tree, folders[0]) == 1; }, 3000));
+    EXPECT_EQ(TickOf(tree, ChildrenOf(tree, folders[0])[0]), 1) << "its descendants too";
+    EXPECT_EQ(TickOf(tree, roots[2]), 2) << "the folder is partly ticked";
+    EXPECT_EQ(TickOf(tree, folders[1]), 3);
+
+    ClickOn(Item(wizard, "btnNext"));
+    ASSERT_TRUE(WaitForStep(wizard, 3));
+    ASSERT_TRUE(Finish(wizard));
+    EXPECT_EQ(Sorted(PathsOf(Report(ScanKind::FreeSpace).first)),
+              Sorted({PathOf("b\\right.txt"), PathOf("b\\inner\\deep.txt")}))
+        << "only the ticked folder b: not a, nor the files of the partly ticked folder itself";
+    EXPECT_TRUE(Close(window, monitor));
+}
+
+TEST_F(ScanWizardTest, TheMasksDialogStoresTheMasksNormalized) {
+    OnlyEnabled(Root(), Root());
+    Process monitor;
+    HWND window = Start(monitor);
+    ASSERT_NE(window, nullptr);
+    HWND wizard = OpenWizard(window, 'F');
+    ASSERT_NE(wizard, nullptr);
+    ASSERT_TRUE(IsWindowEnabled(Item(wizard, "btnSettings")));
+    ClickOn(Item(wizard, "btnSettings"));
+    HWND masks = nullptr;
+    ASSERT_TRUE(WaitUntil(
+        [&] { return (masks = FindWindowW(L"TdlgTemp", nullptr)) && IsWindowVisible(masks); }, 5000));
+    EXPECT_EQ(Text(masks), L"Search for temporary files ");
+    HWND memo = ControlIn(masks, Dialog::TempMasks, "mExts");
+    EXPECT_TRUE(Begins(memo, L"*.$$$, *.*~, *.---, *.@@@, *.BAK, *.CHK, ")) << "the stored masks, sorted";
+    ClickOn(memo);
+    PressKey(VK_END, {VK_CONTROL});
+    for (WORD key : std::initializer_list<WORD>{VK_RETURN, 'O', 'L', 'D', VK_SPACE, 'B', 'A', 'K'})
+        PressKey(key);
+    ClickOn(ControlIn(masks, Dialog::TempMasks, "btnOK"));
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(masks); }, 5000));
+    ClickOn(Item(wizard, "btnCancel"));
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(wizard) || !IsWindowVisible(wizard); }, 5000));
+    EXPECT_TRUE(Close(window, monitor));
+    const std::string stored = ReadString(settings, kSettingsKey, "TempFilesExts");
+    EXPECT_NE(stored.find("*.BAK, *.CHK, "), std::string::npos) << stored << ": BAK once, sorted";
+    EXPECT_NE(stored.find("*.NCB, *.OLD, *.TEMP, "), std::string::npos) << stored;
+    EXPECT_EQ(stored.substr(stored.size() - 2), ", ");
+}
+
 TEST_F(ScanWizardTest, ADuplicatesScanGroupsTheCopiesOfTheTree) {
     CreateDirectoryW(At("one").c_str(), nullptr);
     CreateDirectoryW(At("two").c_str(), nullptr);
