@@ -83,13 +83,27 @@ int16_t ResultsQuantityOf(const std::string& text, int upDown) {
     return static_cast<int16_t>(std::clamp<long>(value, kResultsMinimum, kResultsMaximum));
 }
 
+// done x 100 / total, exactly, without a wider integer (32-bit builds have none): the whole
+// multiples first, then the remainder added a hundred times modulo total.
 int HashPercent(uint64_t done, uint64_t total) {
     if (total == 0) return 0;
-    const unsigned __int128 scaled = static_cast<unsigned __int128>(done) * 100;
-    auto percent = static_cast<uint64_t>(scaled / total);
-    const unsigned __int128 twice = (scaled % total) * 2;
-    if (twice > total || (twice == total && percent % 2 == 1)) ++percent;
-    return static_cast<int>(std::min<uint64_t>(percent, 1000000));
+    const uint64_t whole = done / total;
+    if (whole >= 10000) return 1000000;
+    const uint64_t part = done % total;
+    uint64_t percent = whole * 100;
+    uint64_t rest = 0;  // always below total
+    for (int i = 0; i < 100; ++i) {
+        if (rest >= total - part) {
+            rest -= total - part;
+            ++percent;
+        } else {
+            rest += part;
+        }
+    }
+    // Halves to even: compare the remainder with what it lacks to the next whole percent.
+    const uint64_t lacking = total - rest;
+    if (rest > lacking || (rest == lacking && percent % 2 == 1)) ++percent;
+    return static_cast<int>(percent);
 }
 
 std::vector<std::string> KindControls() {

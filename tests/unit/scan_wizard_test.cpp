@@ -295,8 +295,21 @@ TEST(ScanWizard, HashPercentRoundsHalvesToEven) {
     const struct {
         uint64_t done, total;
         int percent;
-    } cases[] = {{0, 0, 0},   {1, 0, 0},  {1, 8, 12}, {3, 8, 38},  {5, 200, 2},
-                 {7, 200, 4}, {1, 3, 33}, {2, 3, 67}, {8, 8, 100}, {UINT64_MAX / 2, UINT64_MAX, 50}};
+    } cases[] = {{0, 0, 0},
+                 {1, 0, 0},
+                 {1, 8, 12},
+                 {3, 8, 38},
+                 {5, 200, 2},
+                 {7, 200, 4},
+                 {1, 3, 33},
+                 {2, 3, 67},
+                 {8, 8, 100},
+                 {UINT64_MAX / 2, UINT64_MAX, 50},
+                 {UINT64_MAX - 1, UINT64_MAX, 100},
+                 {UINT64_MAX / 8, UINT64_MAX, 12},
+                 {UINT64_MAX / 400 * 3, UINT64_MAX / 400 * 400, 1},
+                 {UINT64_MAX / 200, UINT64_MAX / 200 * 200, 0},
+                 {UINT64_MAX / 200 * 3, UINT64_MAX / 200 * 200, 2}};
     for (const auto& c : cases)
         EXPECT_EQ(HashPercent(c.done, c.total), c.percent) << c.done << "/" << c.total;
 }
