@@ -72,7 +72,9 @@ DWORD Win32StyleOf(const ControlSpec& design) {
         case ControlKind::RadioButton:
             return common | WS_TABSTOP | BS_AUTORADIOBUTTON;
         case ControlKind::Edit:
-            if (design.multiLine) return common | WS_TABSTOP | WS_BORDER | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN;
+            if (design.multiLine)
+                return common | WS_TABSTOP | WS_BORDER | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL |
+                       ES_WANTRETURN;
             return common | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL | (design.password ? ES_PASSWORD : 0);
         case ControlKind::ComboList:
             return common | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST |
