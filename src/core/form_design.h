@@ -78,6 +78,7 @@ struct ControlSpec {
     bool tabVisible = true;    // tab sheets: false keeps the page out of the tabs; it still exists
     bool ownerDraw = false;    // combo and list boxes: rows drawn by the form's onDrawItem
     bool password = false;     // edits: characters shown as "*"
+    bool multiLine = false;    // edits: several lines (TMemo)
     int minimum = 0;
     int maximum = 100;
     int position = 0;

@@ -55,6 +55,12 @@ void MainController::Command(const std::string& itemName) {
         OpenOptions(OptionsStart::Notifications);
     } else if (command == "Options") {
         OpenOptions(OptionsStart::General);
+    } else if (command == "ReportChanges") {
+        OpenScanWizard(ScanKind::Changes);
+    } else if (command == "ReportDuplicates") {
+        OpenScanWizard(ScanKind::Duplicates);
+    } else if (command == "ReportFreeSpace") {
+        OpenScanWizard(ScanKind::FreeSpace);
     } else if (command == "ViewClassic") {
         ChangeViewMode(ViewMode::Classic);
     } else if (command == "ViewSticker") {
@@ -260,6 +266,11 @@ void MainController::OpenDriveInformation(const std::string& name, const std::op
         LogLine("Drive information: " + name + (record ? "" : " (no record)"));
         view_.ShowDriveInfo(name, record);
     });
+}
+
+// One wizard at a time, whatever its kind: there is one scan at a time.
+void MainController::OpenScanWizard(ScanKind kind) {
+    scanWizard_.Run([&] { view_.ShowScanWizard(kind); });
 }
 
 // The main window follows what Apply stored, step by step in the dialog's order.

@@ -82,6 +82,7 @@ public:
     // The results browser on a report (the main window's UM_SHOW_... messages); one at a time.
     void OpenResults(ScanKind kind);
     bool ResultsOpen() const { return resultsBrowser_.Busy(); }
+    void OpenScanWizard(ScanKind kind);
 
     // What the Options dialog asks for while it is open.
     void OptionsApplied(const ApplyEffects& effects);
@@ -104,6 +105,7 @@ private:
     OnceAtATime settingsDialogs_;  // the condition editor and the Options dialog
     OnceAtATime driveInfo_;
     OnceAtATime resultsBrowser_;
+    OnceAtATime scanWizard_;
     // Fired conditions (by identity) and their texts, started once the check has ended.
     std::deque<std::pair<uint64_t, std::string>> fired_;
     uint64_t lastNotificationSerial_ = 0;

@@ -5,6 +5,8 @@
 #include "mainwindow/drive_info_win.h"
 #include "notify/smtp_settings_win.h"
 #include "options/click_through_confirm_win.h"
+#include "scan/scan_wizard_win.h"
+#include "ui/combo_win.h"
 
 namespace vx {
 
@@ -56,6 +58,21 @@ bool TMainForm::ShowOptions(OptionsStart page, ConditionList& conditions) {
 
 void TMainForm::ShowDriveInfo(const std::string& name, const std::optional<DriveRecord>& record) {
     ShowDriveInformation(Handle(), name, record, Settings().ShowIn);
+}
+
+// The wizard tells its progress in the tip of the program's tray icon.
+void TMainForm::ShowScanWizard(ScanKind kind) {
+    ScanWizardContext context;
+    context.options = &Settings();
+    context.drives = driveList_->Drives();
+    context.volumes = volumes_.get();
+    context.format = numberFormat_;
+    context.mainWindow = Handle();
+    context.mainCaption = WindowTextOf(Handle());
+    context.setTrayTip = [this](const std::string& tip) {
+        if (trayIcon_) trayIcon_->SetTip(tip);
+    };
+    RunScanWizard(Handle(), kind, std::move(context));
 }
 
 // The square blinks while the question shows.

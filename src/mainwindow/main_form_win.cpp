@@ -22,6 +22,7 @@
 #include "platform/win/startup_shortcut_win.h"
 #include "platform/win/volumes_win.h"
 #include "scan/results_browser_win.h"
+#include "scan/scan_wizard_form_win.h"
 
 namespace vx {
 
@@ -210,6 +211,8 @@ void TMainForm::WriteReferenceLanguageFile() {
     const auto smtpSettings = CreateSmtpSettingsForm(Handle());
     const auto options = CreateOptionsForm(Handle());
     const auto results = CreateResultsBrowserForm(Handle());
+    const auto scanWizard = CreateScanWizardForm(Handle());
+    const auto tempMasks = CreateTempMasksForm(Handle());
     const std::string text =
         WriteLanguageFile(AllApplicationComponents(), MainWindowExclusions(), *CurrentCatalogue());
     if (!WriteWholeFile(path, text)) {

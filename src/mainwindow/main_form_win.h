@@ -217,6 +217,7 @@ private:
     bool EditNewCondition(TCondition& condition) override;
     bool ShowOptions(OptionsStart page, ConditionList& conditions) override;
     void ShowDriveInfo(const std::string& name, const std::optional<DriveRecord>& record) override;
+    void ShowScanWizard(ScanKind kind) override;
     bool AskClickThrough() override;
     void OpenHelp() override;
     void OpenTutorial() override;

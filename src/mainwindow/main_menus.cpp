@@ -56,9 +56,9 @@ std::vector<MenuItemSpec> TransparencyItems(const std::string& prefix) {
 }
 
 std::vector<MenuItemSpec> ReportItems(const std::string& prefix) {
-    return {Disabled(Item(prefix, "ReportChanges", "Disk &changes")),
-            Disabled(Item(prefix, "ReportDuplicates", "&Duplicate files")),
-            Disabled(Item(prefix, "ReportFreeSpace", "&Free disk space")),
+    return {Item(prefix, "ReportChanges", "Disk &changes"),
+            Item(prefix, "ReportDuplicates", "&Duplicate files"),
+            Item(prefix, "ReportFreeSpace", "&Free disk space"),
             Separator(prefix, "ReportsSeparator"),
             Item(prefix, "LatestResults", "&View latest results",
                  {Disabled(Item(prefix, "LatestChanges", "File system changes")),

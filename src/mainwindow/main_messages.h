@@ -3,17 +3,16 @@
 // so the numbers are fixed.
 #include <cstdint>
 
+#include "scan/results_messages.h"
+
 namespace vx {
 
 inline constexpr uint32_t kWmUser = 0x0400;
 
 inline constexpr uint32_t UM_REFRESH = kWmUser + 1;                   // 1025
-inline constexpr uint32_t UM_SHOW_SEARCH_RESULTS = kWmUser + 5;       // 1029
 inline constexpr uint32_t UM_REMOTE_MEASURED = kWmUser + 13;          // 1037
 inline constexpr uint32_t UM_UPDATE_ROW = kWmUser + 14;               // 1038
-inline constexpr uint32_t UM_SHOW_CHANGES_RESULTS = kWmUser + 15;     // 1039
 inline constexpr uint32_t UM_SHOW_TIP = kWmUser + 16;                 // 1040
-inline constexpr uint32_t UM_SHOW_DUPLICATES_RESULTS = kWmUser + 17;  // 1041
 inline constexpr uint32_t UM_END_DRAG = kWmUser + 18;                 // 1042
 inline constexpr uint32_t UM_FREE_SPLASH = kWmUser + 19;              // 1043
 inline constexpr uint32_t UM_INVALIDATE = kWmUser + 20;               // 1044

@@ -111,6 +111,8 @@ public:
     // The dialog edits a copy of the conditions; true when it ended with OK.
     virtual bool ShowOptions(OptionsStart page, ConditionList& conditions) = 0;
     virtual void ShowDriveInfo(const std::string& name, const std::optional<DriveRecord>& record) = 0;
+    // The scan wizard on a kind of scan.
+    virtual void ShowScanWizard(ScanKind kind) = 0;
     // Asked before click-through goes on; the answer is the mode.
     virtual bool AskClickThrough() = 0;
     virtual void OpenHelp() = 0;

@@ -20,6 +20,8 @@ public:
     DigestLibrary& operator=(const DigestLibrary&) = delete;
 
     bool Loaded() const { return calcFile_ != nullptr; }
+    // Where CalcFile lies in memory, for the log; 0 when it was not found.
+    uintptr_t EntryAddress() const { return reinterpret_cast<uintptr_t>(calcFile_); }
     // The digest by CalcFile; empty when the library is missing, the path has no spelling in the
     // system code page, or CalcFile fails.
     std::optional<Md5Digest> Calc(const std::string& path) const;

@@ -1,8 +1,14 @@
 #pragma once
-// Private messages of the results browser's window (class "TdlgResults").
+// The messages of the results browser: those of its own window (class "TdlgResults"), and the main
+// window's messages that open it on a report. The scan wizard posts the latter on Finish and the
+// main window answers them; their numbers belong to the main window's table.
 #include <cstdint>
 
 namespace vx {
+
+inline constexpr uint32_t UM_SHOW_SEARCH_RESULTS = 0x0400 + 5;       // 1029
+inline constexpr uint32_t UM_SHOW_CHANGES_RESULTS = 0x0400 + 15;     // 1039
+inline constexpr uint32_t UM_SHOW_DUPLICATES_RESULTS = 0x0400 + 17;  // 1041
 
 // A section's list has grown (lParam 1, every 100 entries) or is complete (lParam 0); sent by the
 // loader, which waits for the answer.

@@ -72,6 +72,9 @@ DWORD Win32StyleOf(const ControlSpec& design) {
         case ControlKind::RadioButton:
             return common | WS_TABSTOP | BS_AUTORADIOBUTTON;
         case ControlKind::Edit:
+            if (design.multiLine)
+                return common | WS_TABSTOP | WS_BORDER | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL |
+                       ES_WANTRETURN;
             return common | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL | (design.password ? ES_PASSWORD : 0);
         case ControlKind::ComboList:
             return common | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST |
@@ -132,7 +135,7 @@ std::string Control::ClassName() const {
         case ControlKind::RadioButton:
             return "TRadioButton";
         case ControlKind::Edit:
-            return "TEdit";
+            return design_.multiLine ? "TMemo" : "TEdit";
         case ControlKind::ComboList:
         case ControlKind::ComboEdit:
             return "TComboBox";

@@ -35,6 +35,14 @@ bool TrayIcon::Show(HICON icon, const std::string& tooltip) {
     return visible_;
 }
 
+bool TrayIcon::SetTip(const std::string& tooltip) {
+    if (!visible_) {
+        tooltip_ = tooltip;
+        return false;
+    }
+    return Show(icon_, tooltip);
+}
+
 void TrayIcon::Hide() {
     if (!visible_) return;
     NOTIFYICONDATAW data = Data(nullptr, "");

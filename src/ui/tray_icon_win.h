@@ -18,6 +18,8 @@ public:
 
     // Shows the icon, or updates it when it is shown already; false when the shell refused.
     bool Show(HICON icon, const std::string& tooltip);
+    // Only the tooltip changes; the icon stays.
+    bool SetTip(const std::string& tooltip);
     void Hide();
     bool Visible() const { return visible_; }
     UINT Id() const { return id_; }

@@ -8,6 +8,7 @@
 #include "notify/smtp_settings_win.h"
 #include "options/options_dialog_win.h"
 #include "scan/results_form.h"
+#include "scan/scan_wizard_form_win.h"
 
 namespace vx::e2e {
 
@@ -23,6 +24,10 @@ std::unique_ptr<Form> Build(Dialog form) {
             return CreateSmtpSettingsForm(nullptr);
         case Dialog::Results:
             return Form::Create(ResultsFormSpec(), nullptr);
+        case Dialog::ScanWizard:
+            return CreateScanWizardForm(nullptr);
+        case Dialog::TempMasks:
+            return CreateTempMasksForm(nullptr);
     }
     return nullptr;
 }

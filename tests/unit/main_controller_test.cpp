@@ -30,6 +30,7 @@ public:
     };
     std::function<void()> driveInfo = [] {};
     std::function<void()> results = [] {};
+    std::function<void()> scanWizard = [] {};
     std::function<void()> recreated = [] {};
     std::function<void()> languageLoaded = [] {};
     std::function<void()> asked = [] {};
@@ -118,6 +119,10 @@ public:
         calls.push_back("AskClickThrough");
         asked();
         return confirmAnswer;
+    }
+    void ShowScanWizard(ScanKind kind) override {
+        calls.push_back("ShowScanWizard " + std::to_string(static_cast<int>(kind)));
+        scanWizard();
     }
     void OpenHelp() override { calls.push_back("OpenHelp"); }
     void OpenTutorial() override { calls.push_back("OpenTutorial"); }
@@ -399,7 +404,7 @@ TEST_F(ControllerTest, AShortcutAnotherProgramHoldsIsReportedAndSwitchedOffUnles
 // Dialogs --------------------------------------------------------------------------------------
 
 TEST_F(ControllerTest, ASecondDialogRequestWhileOneIsOpenDoesNothing) {
-    enum Dialog { kEditor, kOptions, kDriveInfo, kResults };
+    enum Dialog { kEditor, kOptions, kDriveInfo, kResults, kChangesWizard, kDuplicatesWizard };
     const auto request = [&](Dialog dialog) {
         switch (dialog) {
             case kEditor:
@@ -413,6 +418,12 @@ TEST_F(ControllerTest, ASecondDialogRequestWhileOneIsOpenDoesNothing) {
                 break;
             case kResults:
                 controller.OpenResults(ScanKind::Duplicates);
+                break;
+            case kChangesWizard:
+                controller.Command("miReportChanges");
+                break;
+            case kDuplicatesWizard:
+                controller.Command("pmiReportDuplicates");
                 break;
         }
     };
@@ -428,6 +439,8 @@ TEST_F(ControllerTest, ASecondDialogRequestWhileOneIsOpenDoesNothing) {
         {kOptions, kEditor, false},      {kOptions, kOptions, false}, {kOptions, kDriveInfo, true},
         {kDriveInfo, kDriveInfo, false}, {kDriveInfo, kEditor, true}, {kDriveInfo, kOptions, true},
         {kResults, kResults, false},     {kOptions, kResults, true},  {kResults, kDriveInfo, true},
+        // One scan wizard at a time, whatever the kind asked for.
+        {kChangesWizard, kChangesWizard, false}, {kChangesWizard, kDuplicatesWizard, false},
     };
     for (const auto& c : cases) {
         int opened = 0;
@@ -448,6 +461,7 @@ TEST_F(ControllerTest, ASecondDialogRequestWhileOneIsOpenDoesNothing) {
         };
         view.driveInfo = nested;
         view.results = nested;
+        view.scanWizard = nested;
         request(c.open);
         EXPECT_EQ(opened, c.opens ? 2 : 1) << "open " << c.open << " requested " << c.requested;
         // Closed, the dialog opens again.
@@ -626,6 +640,9 @@ TEST_F(ControllerTest, CommandsByMenuItemName) {
         {"pmiLatestChanges", {"Post 1039"}},
         {"miLatestDuplicates", {"Post 1041"}},
         {"pmiLatestSearch", {"Post 1029"}},
+        {"miReportFreeSpace", {"ShowScanWizard 0"}},
+        {"pmiReportChanges", {"ShowScanWizard 1"}},
+        {"miReportDuplicates", {"ShowScanWizard 2"}},
         {"miExit", {"Destroy"}},
         {"somethingElse", {}},
     };
