@@ -1,5 +1,6 @@
 #pragma once
 // Rights of the process and elevation on Windows. Paths are UTF-8.
+#include <cstdint>
 #include <string>
 
 namespace vx {
@@ -7,6 +8,9 @@ namespace vx {
 // 0, 2, 3 or 4 (install/elevation.h). The test build may inject a class (SetIntegrityClassForTests).
 int GetIntegrityClass();
 void SetIntegrityClassForTests(int integrityClass);  // negative: ask the system again
+
+// Windows Vista or later (integrity levels and elevation exist).
+bool IsVistaOrLater();
 
 // Whether HKEY_LOCAL_MACHINE\Software can be opened for writing; asked once per process.
 bool CanWriteMachineSettings();
@@ -17,6 +21,10 @@ bool CanWriteMachineSettings();
 // is started with "/remapp " in front of the parameters (`removeCopy`). The caller closes its own
 // installer instance mutex before. False when the start failed.
 bool RelaunchElevated(const std::string& programFile, bool removeCopy);
+
+// The elevated copy's announcement to the relay window named by "/hwnd=" (none: nothing is sent),
+// with the copy's own application window (an HWND). False when there is no relay window.
+bool AnnounceToRelayWindow(uintptr_t ownWindow);
 
 // Starts a program as the unelevated user: through the relay window when this process was
 // started with "/hwnd=", otherwise directly (shell default verb, SW_SHOW).
