@@ -64,7 +64,7 @@ UninstallGate DecideUninstallGate(bool vistaOrLater, int integrityClass, bool si
 class RemovalSystem {
 public:
     virtual ~RemovalSystem() = default;
-    virtual bool DeleteFile(const std::string& path) = 0;
+    virtual bool RemoveFile(const std::string& path) = 0;
     virtual bool FileExists(const std::string& path) = 0;
     // Deleted at the next restart.
     virtual bool ScheduleDelete(const std::string& path) = 0;
