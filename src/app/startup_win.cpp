@@ -4,9 +4,12 @@
 #include <commctrl.h>
 #include <shellapi.h>
 
+#include <algorithm>
+
 #include "core/log.h"
 #include "core/utf.h"
 #include "install/archive_locator.h"
+#include "install/uninstaller_win.h"
 #include "intl/catalogue.h"
 #include "intl/language_win.h"
 #include "mainwindow/main_form_win.h"
@@ -119,6 +122,10 @@ bool ProgramCarriesArchive(const std::wstring& programPath) {
 int RunProgram() {
     const Arguments arguments = ProcessArguments();
     const std::string first = arguments.First();
+    // The last step of a removal that needed a restart: before anything else, without the mutex.
+    if (std::find(arguments.items.begin(), arguments.items.end(), "/removeapp") != arguments.items.end()) {
+        return FinishRemovalAtLogon();
+    }
     if (IsLogSwitch(first)) InstallFileLog(kLogPath, FallbackLogPath());
 
     const UniqueHandle instanceMutex = CreateInstanceMutex();
@@ -157,7 +164,7 @@ int RunProgram() {
                 L"This program file carries an install archive, but this build of "
                 L"Vantorix cannot install it yet.");
         case Role::Uninstaller:
-            return ShowRoleUnavailable(L"This build of Vantorix cannot uninstall itself yet.");
+            return RunUninstaller(arguments.items);
         case Role::Monitor:
             break;
     }
