@@ -4,9 +4,12 @@
 #include <commctrl.h>
 #include <shellapi.h>
 
+#include <functional>
+
 #include "core/log.h"
 #include "core/utf.h"
 #include "install/archive_locator.h"
+#include "install/install_wizard_win.h"
 #include "intl/catalogue.h"
 #include "intl/language_win.h"
 #include "mainwindow/main_form_win.h"
@@ -126,7 +129,8 @@ int RunProgram() {
     const bool archiveAppended = ProgramCarriesArchive(ExePath());
     const bool reset = IsResetSwitch(first);
 
-    if (HWND running = FindRunningMonitor()) {
+    HWND running = FindRunningMonitor();
+    if (running) {
         if (reset) {
             CloseRunningMonitor(running);
         } else if (!archiveAppended) {
@@ -152,10 +156,11 @@ int RunProgram() {
     LoadLanguageFile(Widen(LanguageFileFor(ReadString(user, kSettingsKey, "CurrentLanguage"))));
 
     switch (ChooseRole(archiveAppended, arguments)) {
-        case Role::Installer:
-            return ShowRoleUnavailable(
-                L"This program file carries an install archive, but this build of "
-                L"Vantorix cannot install it yet.");
+        case Role::Installer: {
+            std::function<void()> closeMonitor;
+            if (running) closeMonitor = [running] { CloseRunningMonitor(running); };
+            return RunInstaller(arguments.items, closeMonitor);
+        }
         case Role::Uninstaller:
             return ShowRoleUnavailable(L"This build of Vantorix cannot uninstall itself yet.");
         case Role::Monitor:
