@@ -4,12 +4,14 @@
 #include <commctrl.h>
 #include <shellapi.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "core/log.h"
 #include "core/utf.h"
 #include "install/archive_locator.h"
 #include "install/install_wizard_win.h"
+#include "install/uninstaller_win.h"
 #include "intl/catalogue.h"
 #include "intl/language_win.h"
 #include "mainwindow/main_form_win.h"
@@ -48,11 +50,6 @@ void CloseRunningMonitor(HWND monitor) {
     DWORD_PTR result = 0;
     SendMessageTimeoutW(monitor, UM_CLOSE_INSTANCE, 0, 0, SMTO_NORMAL, 30000, &result);
     if (process) WaitForSingleObject(process.get(), 15000);
-}
-
-int ShowRoleUnavailable(const wchar_t* text) {
-    MessageBoxW(nullptr, text, L"Vantorix", MB_ICONERROR | MB_OK);
-    return 2;
 }
 
 int RunMonitor(bool writeLanguageFile) {
@@ -122,6 +119,10 @@ bool ProgramCarriesArchive(const std::wstring& programPath) {
 int RunProgram() {
     const Arguments arguments = ProcessArguments();
     const std::string first = arguments.First();
+    // The last step of a removal that needed a restart: before anything else, without the mutex.
+    if (std::find(arguments.items.begin(), arguments.items.end(), "/removeapp") != arguments.items.end()) {
+        return FinishRemovalAtLogon();
+    }
     if (IsLogSwitch(first)) InstallFileLog(kLogPath, FallbackLogPath());
 
     const UniqueHandle instanceMutex = CreateInstanceMutex();
@@ -162,7 +163,7 @@ int RunProgram() {
             return RunInstaller(arguments.items, closeMonitor);
         }
         case Role::Uninstaller:
-            return ShowRoleUnavailable(L"This build of Vantorix cannot uninstall itself yet.");
+            return RunUninstaller(arguments.items);
         case Role::Monitor:
             break;
     }

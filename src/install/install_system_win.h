@@ -1,6 +1,7 @@
 #pragma once
 // The operating-system services the installer relies on: restart-time file operations, the
 // process's rights, starting a program as the unelevated user and restarting the computer.
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -19,6 +20,8 @@ struct InstallSystem {
     std::function<bool(const std::string& file, const std::string& parameters, const std::string& folder)>
         runUnelevated;
     std::function<bool()> restartComputer;
+    // Tells the relay window of "/hwnd=" the elevated copy's window.
+    std::function<void(uintptr_t window)> announceToRelay;
 };
 
 InstallSystem DefaultInstallSystem();

@@ -605,6 +605,7 @@ int RunInstaller(const std::vector<std::string>& arguments, const std::function<
         SendMessageW(form->ControlHandle("Label1"), WM_SETFONT, reinterpret_cast<WPARAM>(arial), TRUE);
     }
 
+    if (switches.relayWindow) system.announceToRelay(reinterpret_cast<uintptr_t>(form->Handle()));
     WizardHost host(*form, switches, system, *program, *archive, temp);
     InstallWizard wizard(host, switches.silent, switches.reboot);
     host.wizard = &wizard;
