@@ -665,7 +665,6 @@ int RunInstaller(const std::vector<std::string>& arguments, const std::function<
         if (name == "btnCancel") PostMessageW(form->Handle(), WM_CLOSE, 0, 0);
         if (name == "rbAccept" || name == "rbDontAccept")
             wizard.AcceptChanged(IsChecked(form->ControlHandle("rbAccept")));
-        if (name == "cbLanguages") ChangeLanguage(*form, host, temp, wizard);
         if (name == "btnBrowse") {
             if (const auto folder = BrowseForFolder(form->Handle(), "Directory to install:"))
                 SetWindowTextOf(form->ControlHandle("lblDir"), BrowsedFolder(*folder));
@@ -682,6 +681,11 @@ int RunInstaller(const std::vector<std::string>& arguments, const std::function<
             KillTimer(form->Handle(), kAdvanceTimer);
             host.timerPending = false;
             wizard.Next();
+            return 0;
+        }
+        if (message == WM_COMMAND && lParam != 0 &&
+            reinterpret_cast<HWND>(lParam) == form->ControlHandle("cbLanguages")) {
+            if (HIWORD(wParam) == CBN_SELCHANGE) ChangeLanguage(*form, host, temp, wizard);
             return 0;
         }
         if (message == WM_COMMAND && LOWORD(wParam) == IDCANCEL && lParam == 0) {  // Escape
