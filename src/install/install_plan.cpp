@@ -1,5 +1,6 @@
 #include "install/install_plan.h"
 
+#include <cctype>
 #include <cstdio>
 
 #include "core/text.h"
@@ -103,6 +104,13 @@ std::vector<InternetShortcut> InternetShortcutFiles(uint64_t modified) {
 
 std::string InstallLogText(const std::vector<std::string>& lines) {
     return JoinLinesTerminated(lines);
+}
+
+bool IsAbsoluteFolder(std::string_view folder) {
+    if (folder.size() >= 3 && std::isalpha(static_cast<unsigned char>(folder[0])) && folder[1] == ':' &&
+        folder[2] == '\\')
+        return true;
+    return folder.size() > 2 && folder[0] == '\\' && folder[1] == '\\' && folder[2] != '\\';
 }
 
 bool SamePath(std::string_view a, std::string_view b) {

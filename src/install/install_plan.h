@@ -79,6 +79,9 @@ std::vector<InternetShortcut> InternetShortcutFiles(uint64_t modified);
 // "Install.alg": one entry per line, UTF-8, lines separated by CR LF.
 std::string InstallLogText(const std::vector<std::string>& lines);
 
+// A folder with a drive ("C:\...") or a network path ("\\server\share...").
+bool IsAbsoluteFolder(std::string_view folder);
+
 // Case-insensitive comparison of paths as Windows makes it for ASCII names.
 bool SamePath(std::string_view a, std::string_view b);
 // Whether `path` lies inside `folder` (a folder path with or without its trailing "\").

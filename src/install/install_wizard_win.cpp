@@ -237,7 +237,7 @@ FormSpec InstallDesign() {
          .caption = "Open %s &options"},
         {.kind = ControlKind::Label, .name = "Label24", .parent = "tsFinish", .bounds = {20, 230, 480, 20}},
         // Bottom
-        {.kind = ControlKind::Label, .name = "Label20", .bounds = {12, 346, 200, 18}},
+        {.kind = ControlKind::Label, .name = "Label20", .bounds = {12, 340, 232, 34}},
         {.kind = ControlKind::Button, .name = "btnBack", .bounds = {250, 342, 82, 25}, .caption = "< &Back"},
         {.kind = ControlKind::Button, .name = "btnNext", .bounds = {336, 342, 82, 25}, .caption = "&Next >"},
         {.kind = ControlKind::Button, .name = "btnCancel", .bounds = {428, 342, 82, 25}, .caption = "Cancel"},
@@ -464,6 +464,12 @@ private:
 };
 
 InstallWork WizardHost::Install() {
+    // A relative or empty folder would land wherever the current folder happens to be.
+    if (!IsAbsoluteFolder(Folder())) {
+        if (!switches_.silent)
+            ShowMessage(form_.Handle(), Text("ilInstProblem"), MB_ICONERROR | MB_OK, SetupCaption());
+        return {false, false};
+    }
     installedFolder_ = WithSlash(Folder());
     UnpackRequest request;
     request.archive = archive_;

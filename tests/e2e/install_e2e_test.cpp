@@ -360,7 +360,10 @@ TEST_F(InstallTest, TheWizardStepByStepWithKeysAndClicks) {
     driver.ClickItem("btnNext");
     ASSERT_TRUE(driver.OnPage("lblDir"));
     EXPECT_EQ(driver.Caption(), L"Choose Destination Location");
-    EXPECT_EQ(WindowText(driver.Item("lblDir")), L"C:\\Tools\\VX");
+    // An edit of another process answers WM_GETTEXT; GetWindowText gives only its creation text.
+    wchar_t folder[MAX_PATH] = {};
+    SendMessageW(driver.Item("lblDir"), WM_GETTEXT, MAX_PATH, reinterpret_cast<LPARAM>(folder));
+    EXPECT_STREQ(folder, L"C:\\Tools\\VX");
     SaveWindowScreenshot(L"install-2-folder", wizard);
 
     driver.ClickItem("btnNext");

@@ -81,6 +81,13 @@ TEST(InstallFolder, BrowseAddsTheProductFolderOnce) {
     EXPECT_EQ(BrowsedFolder("D:\\Vantorix 2\\"), "D:\\Vantorix 2");
 }
 
+TEST(InstallFolder, OnlyAnAbsoluteFolderIsInstalledTo) {
+    for (const char* good : {"C:\\Tools\\VX", "d:\\", "\\\\server\\share\\VX"})
+        EXPECT_TRUE(IsAbsoluteFolder(good)) << good;
+    for (const char* bad : {"", " ", "VX", "C:VX", "\\VX", "\\\\\\x", "1:\\x"})
+        EXPECT_FALSE(IsAbsoluteFolder(bad)) << bad;
+}
+
 TEST(UninstallEntry, WritesEveryValueTheSystemShows) {
     MemoryRegistry machine;
     ASSERT_TRUE(WriteUninstallEntry(machine, {"C:\\Tools\\VX\\", "1.0.7", 2345}));
