@@ -237,6 +237,42 @@ TEST_F(InstallTest, ASecondInstallationReplacesTheProgramGroup) {
     EXPECT_EQ(std::count(log.begin(), log.end(), "C:\\Tools\\VX\\Install.alg"), 1);
 }
 
+TEST_F(InstallTest, TheInstalledProgramRemovesWhatItsInstallationLogNames) {
+    const std::wstring setup = DistFolder() + L"VX-setup.exe";
+    ASSERT_EQ(RunAndWait(setup, L"/S /instdir=C:\\Tools\\VX"), 0);
+    const std::vector<std::string> log = InstallLog();
+    ASSERT_FALSE(log.empty());
+    const std::wstring own = kFolder + L"\\My notes.txt";
+    ASSERT_TRUE(WriteAll(own, {'h', 'i'}));
+
+    {
+        const std::wstring program = kFolder + L"\\VX.exe";
+        std::wstring commandLine = L"\"" + program + L"\" /UnInstall /S";
+        STARTUPINFOW startup{};
+        startup.cb = sizeof(startup);
+        PROCESS_INFORMATION info{};
+        ASSERT_TRUE(CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                                   L"C:\\", &startup, &info));
+        Process remover(info);
+        const bool ended = remover.WaitForExit(30000);
+        if (!ended) {
+            SaveScreenshot(L"uninstall-hang");
+            for (HWND box : VisibleMessageBoxes(remover.Id())) ADD_FAILURE() << Narrow(MessageBoxText(box));
+            TerminateProcess(remover.Handle(), 9);
+        }
+        ASSERT_TRUE(ended);
+        EXPECT_EQ(remover.ExitCode(), 0u);
+    }
+    for (const std::string& line : log) {
+        if (line.empty() || line.back() == '\\' || line.starts_with("Reg:")) continue;
+        // The program file itself goes by the batch file once the process has ended.
+        if (SamePath(line, "C:\\Tools\\VX\\VX.exe")) continue;
+        EXPECT_FALSE(FileExists(Widen(line))) << line;
+    }
+    EXPECT_FALSE(machine.KeyExists(kUninstallKey));
+    EXPECT_TRUE(FileExists(own)) << "a file the user added stays";
+}
+
 // A distribution whose archive holds an entry that climbs out of the installation folder.
 std::wstring MakeEvilDistribution() {
     std::string bytes = ReadAll(ExeDirectoryWithSlash() + L"VX.exe");
