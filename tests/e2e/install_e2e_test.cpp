@@ -273,6 +273,31 @@ TEST_F(InstallTest, TheInstalledProgramRemovesWhatItsInstallationLogNames) {
     EXPECT_TRUE(FileExists(own)) << "a file the user added stays";
 }
 
+Process LaunchSetup(const std::wstring& arguments);
+
+TEST_F(InstallTest, ARunningMonitorIsClosedAfterItsQuestionOrKeptWithNoInstallation) {
+    Process monitor;
+    HWND window = Start(monitor);
+    ASSERT_NE(window, nullptr);
+
+    // Answering No leaves the monitor running and installs nothing.
+    Process asking = LaunchSetup(L"/instdir=C:\\Tools\\VX");
+    ASSERT_TRUE(asking.Started());
+    HWND box = WaitForMessageBox(asking.Id(), 60000);
+    ASSERT_NE(box, nullptr);
+    EXPECT_NE(MessageBoxText(box).find(L"Vantorix is running on your system."), std::wstring::npos);
+    SaveScreenshot(L"install-monitor-question");
+    ClickDialogButton(box, IDNO);
+    ASSERT_TRUE(asking.WaitForExit(20000));
+    EXPECT_TRUE(monitor.Running());
+    EXPECT_FALSE(FileExists(kFolder + L"\\VX.exe"));
+
+    // A silent installation closes it without asking.
+    ASSERT_EQ(RunAndWait(DistFolder() + L"VX-setup.exe", L"/S /instdir=C:\\Tools\\VX"), 0);
+    EXPECT_TRUE(monitor.WaitForExit(20000));
+    EXPECT_TRUE(FileExists(kFolder + L"\\Install.alg"));
+}
+
 // A distribution whose archive holds an entry that climbs out of the installation folder.
 std::wstring MakeEvilDistribution() {
     std::string bytes = ReadAll(ExeDirectoryWithSlash() + L"VX.exe");
