@@ -18,6 +18,7 @@ int g_injectedClass = -1;
 HWND g_ownWindow = nullptr;  // the elevated copy's window, as announced
 
 constexpr wchar_t kRelayClass[] = L"TVxRelayWindow";
+constexpr wchar_t kAnnouncedProperty[] = L"VxAnnouncedWindow";
 
 std::vector<std::string> ProcessArgumentList() {
     std::vector<std::string> arguments;
@@ -29,7 +30,7 @@ std::vector<std::string> ProcessArgumentList() {
     return arguments;
 }
 
-HWND RelayWindow() {
+HWND ParentRelayWindow() {
     const auto handle = RelayWindowArgument(ProcessArgumentList());
     if (!handle) return nullptr;
     HWND window = reinterpret_cast<HWND>(static_cast<uintptr_t>(*handle));
@@ -68,13 +69,12 @@ std::optional<uint32_t> OwnIntegrityRid() {
 }
 
 LRESULT CALLBACK RelayProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    static HWND elevatedWindow = nullptr;
     switch (message) {
         case WM_COPYDATA: {
             const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
             if (!data) return FALSE;
             if (data->dwData == kRelayAnnounce) {
-                elevatedWindow = reinterpret_cast<HWND>(wParam);
+                SetPropW(window, kAnnouncedProperty, reinterpret_cast<HANDLE>(wParam ? wParam : 1));
                 SetTimer(window, 1, kRelayCheckIntervalMs, nullptr);
                 return TRUE;
             }
@@ -92,12 +92,14 @@ LRESULT CALLBACK RelayProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
             }
             return FALSE;
         }
-        case WM_TIMER:
-            if (!elevatedWindow || !IsWindow(elevatedWindow)) DestroyWindow(window);
+        case WM_TIMER: {
+            HWND announced = static_cast<HWND>(GetPropW(window, kAnnouncedProperty));
+            if (!announced || !IsWindow(announced)) DestroyWindow(window);
             return 0;
+        }
         case WM_DESTROY:
-            elevatedWindow = nullptr;
-            PostQuitMessage(0);
+            KillTimer(window, 1);
+            RemovePropW(window, kAnnouncedProperty);
             return 0;
         default:
             return DefWindowProcW(window, message, wParam, lParam);
@@ -138,17 +140,40 @@ bool CanWriteMachineSettings() {
     return canWrite;
 }
 
-bool RelaunchElevated(const std::string& programFile, bool removeCopy) {
+RelayWindow::RelayWindow() {
     HINSTANCE instance = GetModuleHandleW(nullptr);
     WNDCLASSEXW windowClass{};
     windowClass.cbSize = sizeof(windowClass);
     windowClass.lpfnWndProc = RelayProc;
     windowClass.hInstance = instance;
     windowClass.lpszClassName = kRelayClass;
-    RegisterClassExW(&windowClass);  // an existing class from an earlier call is fine
-    UniqueHwnd relay(CreateWindowExW(WS_EX_TOOLWINDOW, kRelayClass, L"Vantorix", WS_POPUP, 0, 0, 0, 0,
-                                     nullptr, nullptr, instance, nullptr));
-    if (!relay) return false;
+    RegisterClassExW(&windowClass);  // a class registered by an earlier relay is fine
+    HWND window = CreateWindowExW(WS_EX_TOOLWINDOW, kRelayClass, L"Vantorix", WS_POPUP, 0, 0, 0, 0, nullptr,
+                                  nullptr, instance, nullptr);
+    window_ = reinterpret_cast<uintptr_t>(window);
+}
+
+RelayWindow::~RelayWindow() {
+    HWND window = reinterpret_cast<HWND>(window_);
+    if (window && IsWindow(window)) DestroyWindow(window);
+}
+
+void RelayWindow::Serve(unsigned firstIntervalMs) {
+    HWND window = reinterpret_cast<HWND>(window_);
+    if (!window || !IsWindow(window)) return;
+    // An announcement that came before sets the short interval itself.
+    if (!GetPropW(window, kAnnouncedProperty)) SetTimer(window, 1, firstIntervalMs, nullptr);
+    MSG message;
+    while (IsWindow(window) && GetMessageW(&message, nullptr, 0, 0) > 0) {
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+    window_ = 0;
+}
+
+bool RelaunchElevated(const std::string& programFile, bool removeCopy) {
+    RelayWindow relay;
+    if (!relay.Valid()) return false;
 
     std::wstring program = Widen(programFile);
     std::wstring copy;
@@ -162,27 +187,19 @@ bool RelaunchElevated(const std::string& programFile, bool removeCopy) {
         if (removeCopy) prefix = L"/remapp ";
     }
     const std::wstring parameters =
-        prefix +
-        Widen(ElevatedParameters(reinterpret_cast<uintptr_t>(relay.get()), Narrow(GetCommandLineW())));
+        prefix + Widen(ElevatedParameters(relay.Handle(), Narrow(GetCommandLineW())));
     const auto result = reinterpret_cast<INT_PTR>(
         ShellExecuteW(nullptr, L"runas", program.c_str(), parameters.c_str(), nullptr, SW_SHOWNORMAL));
     if (result <= 32) {
         if (!copy.empty()) DeleteFileW(copy.c_str());
         return false;
     }
-
-    SetTimer(relay.get(), 1, kRelayFirstIntervalMs, nullptr);
-    MSG message;
-    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
-    }
-    if (!IsWindow(relay.get())) relay.release();  // destroyed by its own timer
+    relay.Serve(kRelayFirstIntervalMs);
     return true;
 }
 
 bool AnnounceToRelayWindow(uintptr_t ownWindow) {
-    HWND relay = RelayWindow();
+    HWND relay = ParentRelayWindow();
     if (!relay) return false;
     g_ownWindow = reinterpret_cast<HWND>(ownWindow);
     COPYDATASTRUCT data{kRelayAnnounce, 0, nullptr};
@@ -191,7 +208,7 @@ bool AnnounceToRelayWindow(uintptr_t ownWindow) {
 }
 
 bool RunUnelevated(const std::string& file, const std::string& parameters, const std::string& folder) {
-    if (HWND relay = RelayWindow()) {
+    if (HWND relay = ParentRelayWindow()) {
         std::vector<uint8_t> bytes = PackRunRequest({file, parameters, folder});
         COPYDATASTRUCT data{kRelayRun, static_cast<DWORD>(bytes.size()), bytes.data()};
         return SendMessageW(relay, WM_COPYDATA, reinterpret_cast<WPARAM>(g_ownWindow),

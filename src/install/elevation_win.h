@@ -22,6 +22,26 @@ bool CanWriteMachineSettings();
 // installer instance mutex before. False when the start failed.
 bool RelaunchElevated(const std::string& programFile, bool removeCopy);
 
+// The hidden relay window of the unelevated process (a tool window, without a task-bar button).
+// It answers the copy-data messages of install/elevation.h: kRelayAnnounce remembers the elevated
+// copy's window and checks every 2 s that it still exists; kRelayRun starts a program.
+class RelayWindow {
+public:
+    RelayWindow();
+    ~RelayWindow();
+    RelayWindow(const RelayWindow&) = delete;
+    RelayWindow& operator=(const RelayWindow&) = delete;
+
+    bool Valid() const { return window_ != 0; }
+    uintptr_t Handle() const { return window_; }
+    // Runs the message loop until the window closes: when no announcement came within the first
+    // interval, or once the announced window no longer exists.
+    void Serve(unsigned firstIntervalMs);
+
+private:
+    uintptr_t window_ = 0;
+};
+
 // The elevated copy's announcement to the relay window named by "/hwnd=" (none: nothing is sent),
 // with the copy's own application window (an HWND). False when there is no relay window.
 bool AnnounceToRelayWindow(uintptr_t ownWindow);

@@ -104,6 +104,8 @@ std::string RemoveSelfBatchText(std::string_view programPath, std::string_view b
     const std::string program = "\"" + std::string(programPath) + "\"";
     std::vector<std::string> lines = {"@echo off", ":try", "del " + program,
                                       "if exist " + program + " goto try"};
+    // No extra commands still leave their line, empty.
+    if (extraCommands.empty()) lines.emplace_back();
     lines.insert(lines.end(), extraCommands.begin(), extraCommands.end());
     lines.push_back("del \"" + std::string(batchPath) + "\"");
     lines.push_back("cls");

@@ -52,8 +52,8 @@ std::vector<std::string> CancelWininitRenames(std::vector<std::string> lines,
 // (given with or without its trailing backslash).
 std::vector<std::string> RemoveFolderCommands(std::string_view programFolder);
 
-// The self-deleting batch file: seven lines (the extra commands count as one line each; none for
-// an empty list) separated by CR LF, with no line break after the last.
+// The self-deleting batch file: seven lines separated by CR LF, with no line break after the
+// last; the fifth holds the extra commands (one line each; an empty line when there are none).
 std::string RemoveSelfBatchText(std::string_view programPath, std::string_view batchPath,
                                 const std::vector<std::string>& extraCommands);
 

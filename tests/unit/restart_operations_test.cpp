@@ -88,7 +88,9 @@ TEST(RestartOperations, SelfRemovalBatchText) {
               "cd \\\r\nrd \"C:\\Program Files\\Vantorix\"\r\n"
               "del \"C:\\Temp\\DEL1A.BAT\"\r\ncls");
     // A temporary copy removes only itself.
-    EXPECT_EQ(SplitLines(RemoveSelfBatchText("C:\\T\\VX.exe", "C:\\T\\DEL2.BAT", {})).size(), 5u);
+    EXPECT_EQ(RemoveSelfBatchText("C:\\T\\VX.exe", "C:\\T\\DEL2.BAT", {}),
+              "@echo off\r\n:try\r\ndel \"C:\\T\\VX.exe\"\r\nif exist \"C:\\T\\VX.exe\" goto try\r\n\r\n"
+              "del \"C:\\T\\DEL2.BAT\"\r\ncls");
     // A drive root is never made "C:" (which would be the current folder of that drive).
     EXPECT_EQ(RemoveFolderCommands("C:\\")[1], "rd \"C:\\\"");
 }

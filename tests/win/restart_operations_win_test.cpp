@@ -2,6 +2,7 @@
 #include <windows.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/text.h"
@@ -54,6 +55,14 @@ std::vector<std::pair<std::string, std::string>> PairsUnder(const std::string& f
             found.emplace_back(AsciiLower(source), AsciiLower(destination));
     }
     return found;
+}
+
+bool WaitForFile(const std::string& path) {
+    for (int i = 0; i < 200; ++i) {
+        if (GetFileAttributesW(Widen(path).c_str()) != INVALID_FILE_ATTRIBUTES) return true;
+        Sleep(50);
+    }
+    return false;
 }
 
 class RestartOperationsWin : public ::testing::Test {
@@ -163,6 +172,66 @@ TEST(ElevationWin, RunUnelevatedWithoutARelayStartsTheProgramDirectly) {
     EXPECT_TRUE(RunUnelevated(Narrow(system) + "\\cmd.exe", "/c exit 0", Narrow(system)));
     EXPECT_FALSE(RunUnelevated(Narrow(system) + "\\no-such-program.exe", "", ""));
     EXPECT_FALSE(AnnounceToRelayWindow(0));
+}
+
+LRESULT SendCopyData(HWND relay, HWND sender, uint32_t kind, std::vector<uint8_t> bytes) {
+    COPYDATASTRUCT data{kind, static_cast<DWORD>(bytes.size()), bytes.empty() ? nullptr : bytes.data()};
+    return SendMessageW(relay, WM_COPYDATA, reinterpret_cast<WPARAM>(sender),
+                        reinterpret_cast<LPARAM>(&data));
+}
+
+TEST(RelayWindowWin, RunsWhatTheElevatedCopyAsksAndClosesSoonAfterItsWindowIsGone) {
+    wchar_t temp[MAX_PATH];
+    GetTempPathW(MAX_PATH, temp);
+    const std::string folder = Narrow(temp);
+    const std::string marker = folder + "vx-relay-ran.txt";
+    DeleteFileW(Widen(marker).c_str());
+    wchar_t system[MAX_PATH];
+    GetSystemDirectoryW(system, MAX_PATH);
+
+    RelayWindow relay;
+    ASSERT_TRUE(relay.Valid());
+    HWND relayWindow = reinterpret_cast<HWND>(relay.Handle());
+    EXPECT_TRUE(GetWindowLongPtrW(relayWindow, GWL_EXSTYLE) & WS_EX_TOOLWINDOW);
+    EXPECT_FALSE(IsWindowVisible(relayWindow));
+
+    LRESULT announced = 0, ran = 0, refused = 1;
+    // The elevated copy: its own window, the announcement, a program to start, then it ends.
+    std::thread elevated([&] {
+        HWND own =
+            CreateWindowExW(0, L"STATIC", L"copy", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
+        announced = SendCopyData(relayWindow, own, kRelayAnnounce, {});
+        ran = SendCopyData(
+            relayWindow, own, kRelayRun,
+            PackRunRequest({Narrow(system) + "\\cmd.exe", "/c echo ran>vx-relay-ran.txt", folder}));
+        const uint8_t broken[] = {'x', 0};
+        refused = SendCopyData(relayWindow, own, kRelayRun, std::vector<uint8_t>(broken, broken + 2));
+        Sleep(500);
+        DestroyWindow(own);
+    });
+    const ULONGLONG started = GetTickCount64();
+    relay.Serve(kRelayFirstIntervalMs);
+    const ULONGLONG served = GetTickCount64() - started;
+    elevated.join();
+
+    EXPECT_TRUE(announced);
+    EXPECT_TRUE(ran);
+    EXPECT_FALSE(refused);
+    // Closed by the 2-second check, long before the first interval of two minutes.
+    EXPECT_LT(served, 15000u);
+    EXPECT_FALSE(IsWindow(relayWindow));
+    EXPECT_TRUE(WaitForFile(marker));
+    DeleteFileW(Widen(marker).c_str());
+}
+
+TEST(RelayWindowWin, WithoutAnAnnouncementItClosesAfterTheFirstInterval) {
+    RelayWindow relay;
+    ASSERT_TRUE(relay.Valid());
+    const ULONGLONG started = GetTickCount64();
+    relay.Serve(300);
+    const ULONGLONG served = GetTickCount64() - started;
+    EXPECT_GE(served, 250u);
+    EXPECT_LT(served, 5000u);
 }
 
 }  // namespace
