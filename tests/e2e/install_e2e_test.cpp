@@ -273,6 +273,22 @@ TEST_F(InstallTest, TheInstalledProgramRemovesWhatItsInstallationLogNames) {
     EXPECT_TRUE(FileExists(own)) << "a file the user added stays";
 }
 
+TEST_F(InstallTest, AFileInUseWithTheNeverRestartPolicyEndsWithExitCodeTwo) {
+    const std::wstring setup = DistFolder() + L"VX-setup.exe";
+    ASSERT_EQ(RunAndWait(setup, L"/S /instdir=C:\\Tools\\VX"), 0);
+    // The help file open in a viewer that lets nobody write it.
+    HANDLE held = CreateFileW((kFolder + L"\\Vantorix.chm").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                              OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    const long exitCode = RunAndWait(setup, L"/S /instdir=C:\\Tools\\VX /reboot=n");
+    CloseHandle(held);
+    EXPECT_EQ(exitCode, 2);
+    const auto logs = ErrorLogs();
+    ASSERT_EQ(logs.size(), 1u);
+    EXPECT_EQ(ReadAll(logs.front()), "2. Need to restart computer in order to finish the process. \r\n");
+    EXPECT_TRUE(FileExists(kFolder + L"\\Install.alg")) << "the rest of the installation is done";
+}
+
 Process LaunchSetup(const std::wstring& arguments);
 
 TEST_F(InstallTest, ARunningMonitorIsClosedAfterItsQuestionOrKeptWithNoInstallation) {
