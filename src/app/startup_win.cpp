@@ -5,10 +5,12 @@
 #include <shellapi.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "core/log.h"
 #include "core/utf.h"
 #include "install/archive_locator.h"
+#include "install/install_wizard_win.h"
 #include "install/uninstaller_win.h"
 #include "intl/catalogue.h"
 #include "intl/language_win.h"
@@ -48,11 +50,6 @@ void CloseRunningMonitor(HWND monitor) {
     DWORD_PTR result = 0;
     SendMessageTimeoutW(monitor, UM_CLOSE_INSTANCE, 0, 0, SMTO_NORMAL, 30000, &result);
     if (process) WaitForSingleObject(process.get(), 15000);
-}
-
-int ShowRoleUnavailable(const wchar_t* text) {
-    MessageBoxW(nullptr, text, L"Vantorix", MB_ICONERROR | MB_OK);
-    return 2;
 }
 
 int RunMonitor(bool writeLanguageFile) {
@@ -133,7 +130,8 @@ int RunProgram() {
     const bool archiveAppended = ProgramCarriesArchive(ExePath());
     const bool reset = IsResetSwitch(first);
 
-    if (HWND running = FindRunningMonitor()) {
+    HWND running = FindRunningMonitor();
+    if (running) {
         if (reset) {
             CloseRunningMonitor(running);
         } else if (!archiveAppended) {
@@ -159,10 +157,11 @@ int RunProgram() {
     LoadLanguageFile(Widen(LanguageFileFor(ReadString(user, kSettingsKey, "CurrentLanguage"))));
 
     switch (ChooseRole(archiveAppended, arguments)) {
-        case Role::Installer:
-            return ShowRoleUnavailable(
-                L"This program file carries an install archive, but this build of "
-                L"Vantorix cannot install it yet.");
+        case Role::Installer: {
+            std::function<void()> closeMonitor;
+            if (running) closeMonitor = [running] { CloseRunningMonitor(running); };
+            return RunInstaller(arguments.items, closeMonitor);
+        }
         case Role::Uninstaller:
             return RunUninstaller(arguments.items);
         case Role::Monitor:

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "child_window_win.h"
+#include "install/install_wizard_win.h"
 #include "notify/condition_editor_win.h"
 #include "notify/smtp_settings_win.h"
 #include "options/options_dialog_win.h"
@@ -28,6 +29,8 @@ std::unique_ptr<Form> Build(Dialog form) {
             return CreateScanWizardForm(nullptr);
         case Dialog::TempMasks:
             return CreateTempMasksForm(nullptr);
+        case Dialog::Install:
+            return CreateInstallWizardForm(nullptr);
     }
     return nullptr;
 }
