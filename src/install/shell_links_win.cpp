@@ -6,6 +6,7 @@
 
 #include "core/text.h"
 #include "core/utf.h"
+#include "platform/win/com_win.h"
 #include "platform/win/paths_win.h"
 #include "platform/win/registry_win.h"
 
@@ -17,35 +18,6 @@ constexpr const char* kProfileList = "SOFTWARE\\Microsoft\\Windows NT\\CurrentVe
 constexpr const char* kShellFolders = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
 constexpr const wchar_t* kDefaultUserHive = L"{02144A0E-F3A2-42D4-A7D6-1B29CA99B15F}";
 constexpr const char* kQuickLaunch = "Microsoft\\Internet Explorer\\Quick Launch";
-
-template <typename Interface>
-class ComPtr {
-public:
-    ComPtr() = default;
-    ~ComPtr() {
-        if (pointer_) pointer_->Release();
-    }
-    ComPtr(const ComPtr&) = delete;
-    ComPtr& operator=(const ComPtr&) = delete;
-    Interface* operator->() const { return pointer_; }
-    Interface** Out() { return &pointer_; }
-
-private:
-    Interface* pointer_ = nullptr;
-};
-
-class ComScope {
-public:
-    ComScope() : result_(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)) {}
-    ~ComScope() {
-        if (SUCCEEDED(result_)) CoUninitialize();
-    }
-    ComScope(const ComScope&) = delete;
-    ComScope& operator=(const ComScope&) = delete;
-
-private:
-    HRESULT result_;
-};
 
 // A registry key closed when it goes.
 class Key {
