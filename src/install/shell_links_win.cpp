@@ -108,21 +108,21 @@ bool WinShortcutFiles::CreateFolders(const std::string& folder) {
     return CreateFolderPath(Widen(folder));
 }
 
-bool WinShortcutFiles::Create(const std::string& path, const ShortcutSpec& spec) {
+bool WinShortcutFiles::Create(const std::string& path, const ShortcutSpec& shortcut) {
     ComScope com;
     ComPtr<IShellLinkW> link;
     if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
                                 reinterpret_cast<void**>(link.Out()))))
         return false;
-    std::string target = spec.target;
+    std::string target = shortcut.target;
     // "%20" in a target stands for a blank.
     for (size_t at = target.find("%20"); at != std::string::npos; at = target.find("%20", at + 1))
         target.replace(at, 3, " ");
     link->SetPath(Widen(target).c_str());
-    if (!spec.parameters.empty()) link->SetArguments(Widen(spec.parameters).c_str());
-    link->SetWorkingDirectory(Widen(spec.workingFolder).c_str());
-    link->SetDescription(Widen(spec.description).c_str());
-    link->SetIconLocation(Widen(target).c_str(), spec.iconIndex);
+    if (!shortcut.parameters.empty()) link->SetArguments(Widen(shortcut.parameters).c_str());
+    link->SetWorkingDirectory(Widen(shortcut.workingFolder).c_str());
+    link->SetDescription(Widen(shortcut.description).c_str());
+    link->SetIconLocation(Widen(target).c_str(), shortcut.iconIndex);
     ComPtr<IPersistFile> file;
     if (FAILED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(file.Out())))) return false;
     return SUCCEEDED(file->Save(Widen(path).c_str(), TRUE));
