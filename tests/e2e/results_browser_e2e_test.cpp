@@ -14,6 +14,7 @@
 #include "platform/win/paths_win.h"
 #include "remote_list_view.h"
 #include "results_reports.h"
+#include "scan_windows.h"
 #include "user_input.h"
 
 namespace vx::e2e {
@@ -36,14 +37,6 @@ std::wstring DigitsOf(const std::wstring& text) {
 
 bool StartsWith(const std::wstring& text, const wchar_t* prefix) {
     return wcsncmp(text.c_str(), prefix, wcslen(prefix)) == 0;
-}
-
-// The status bar's first panel, asked of the other process.
-std::wstring StatusText(HWND bar) {
-    wchar_t text[512] = {};
-    DWORD_PTR result = 0;
-    SendMessageTimeoutW(bar, WM_GETTEXT, 512, reinterpret_cast<LPARAM>(text), SMTO_NORMAL, 5000, &result);
-    return text;
 }
 
 // Wine keeps the Recycle Bin under $XDG_DATA_HOME/Trash; the file's name is kept.
@@ -108,38 +101,6 @@ protected:
     HWND Open(HWND main, UINT message, const Process& process) {
         PostMessageW(main, message, 0, 0);
         return WaitForBrowser(process);
-    }
-    static HWND WaitForBrowser(const Process& process, DWORD milliseconds = 15000) {
-        HWND browser = nullptr;
-        WaitUntil(
-            [&] {
-                browser = nullptr;
-                for (HWND w = FindWindowW(L"TdlgResults", nullptr); w;
-                     w = FindWindowExW(nullptr, w, L"TdlgResults", nullptr)) {
-                    if (WindowProcessId(w) == process.Id() && IsWindowVisible(w)) browser = w;
-                }
-                return browser != nullptr;
-            },
-            milliseconds);
-        return browser;
-    }
-    static HWND Control(HWND browser, const char* name) { return ControlIn(browser, Dialog::Results, name); }
-    // Waits until the list holds `rows` rows and the status bar shows the totals of the shown list.
-    static bool Loaded(HWND browser, const char* list, int rows, DWORD milliseconds = 15000) {
-        RemoteListView view(Control(browser, list));
-        return WaitUntil(
-            [&] {
-                return view.RowCount() == rows &&
-                       StartsWith(StatusText(Control(browser, "sbStatus")), L"Total:");
-            },
-            milliseconds);
-    }
-    // A click on one of the category links.
-    static void ClickCategory(HWND browser, int category) {
-        HWND links = Control(browser, "nbMain");
-        RECT item{};
-        SendMessageW(links, LB_GETITEMRECT, static_cast<WPARAM>(category), reinterpret_cast<LPARAM>(&item));
-        Click(OnScreen(links, {item.left + 20, (item.top + item.bottom) / 2}));
     }
     static void ClickRow(const RemoteListView& list, int row, WORD modifier = 0) {
         const RECT cell = list.CellRect(row, 1);
@@ -210,10 +171,10 @@ TEST_F(ResultsBrowserTest, AFreeSpaceReportShowsItsListsFromTheMenu) {
     HWND browser = WaitForBrowser(monitor);
     ASSERT_NE(browser, nullptr);
     EXPECT_EQ(WindowText(browser), L"Report results");
-    ASSERT_TRUE(Loaded(browser, "lvBiggest", 3));
-    EXPECT_EQ(StatusText(Control(browser, "sbStatus")), L"Total: 3 file(s), 60,000 bytes.");
+    ASSERT_TRUE(ListLoaded(browser, "lvBiggest", 3));
+    EXPECT_EQ(StatusText(BrowserControl(browser, "sbStatus")), L"Total: 3 file(s), 60,000 bytes.");
 
-    RemoteListView biggest(Control(browser, "lvBiggest"));
+    RemoteListView biggest(BrowserControl(browser, "lvBiggest"));
     ASSERT_EQ(biggest.ColumnCount(), 5);
     EXPECT_EQ(biggest.ColumnCaption(2), L"Size (bytes)");
     EXPECT_EQ(biggest.ColumnCaption(3), L"Last accessed");
@@ -230,15 +191,15 @@ TEST_F(ResultsBrowserTest, AFreeSpaceReportShowsItsListsFromTheMenu) {
     SaveWindowScreenshot(L"results-program-freespace-96dpi", browser);
 
     ClickCategory(browser, 1);
-    RemoteListView oldest(Control(browser, "lvOldest"));
+    RemoteListView oldest(BrowserControl(browser, "lvOldest"));
     ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(oldest.Handle()) != FALSE; }, 5000));
     ASSERT_EQ(oldest.RowCount(), 2);
     EXPECT_EQ(oldest.Text(0, 0), L"old1.doc") << "the least recently accessed first";
     EXPECT_EQ(oldest.Text(1, 0), L"old2.doc");
-    EXPECT_EQ(StatusText(Control(browser, "sbStatus")), L"Total: 2 file(s), 300 bytes.");
+    EXPECT_EQ(StatusText(BrowserControl(browser, "sbStatus")), L"Total: 2 file(s), 300 bytes.");
 
     ClickCategory(browser, 2);
-    RemoteListView temporary(Control(browser, "lvTemporary"));
+    RemoteListView temporary(BrowserControl(browser, "lvTemporary"));
     ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(temporary.Handle()) != FALSE; }, 5000));
     EXPECT_EQ(temporary.Text(0, 0), L"b.tmp") << "the largest first";
     EXPECT_EQ(temporary.Text(1, 0), L"a.tmp");
@@ -276,8 +237,8 @@ TEST_F(ResultsBrowserTest, AChangesReportShowsSignedChangesInTheirColours) {
     ASSERT_NE(main, nullptr);
     HWND browser = Open(main, UM_SHOW_CHANGES_RESULTS, monitor);
     ASSERT_NE(browser, nullptr);
-    ASSERT_TRUE(Loaded(browser, "lvBiggest", 2));
-    RemoteListView changed(Control(browser, "lvBiggest"));
+    ASSERT_TRUE(ListLoaded(browser, "lvBiggest", 2));
+    RemoteListView changed(BrowserControl(browser, "lvBiggest"));
     ASSERT_EQ(changed.ColumnCount(), 6);
     EXPECT_EQ(changed.ColumnCaption(3), L"Change (bytes)");
     EXPECT_EQ(changed.Text(0, 0), L"grown.dat") << "the largest change first";
@@ -294,7 +255,7 @@ TEST_F(ResultsBrowserTest, AChangesReportShowsSignedChangesInTheirColours) {
     SaveWindowScreenshot(L"results-program-changes-96dpi", browser);
 
     ClickCategory(browser, 2);
-    RemoteListView deleted(Control(browser, "lvTemporary"));
+    RemoteListView deleted(BrowserControl(browser, "lvTemporary"));
     ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(deleted.Handle()) != FALSE; }, 5000));
     ASSERT_EQ(deleted.ColumnCount(), 4) << "deleted files show no Last accessed column";
     EXPECT_EQ(deleted.ColumnCaption(3), L"Type");
@@ -332,8 +293,8 @@ TEST_F(ResultsBrowserTest, DeletingTwoOfThreeDuplicatesRecyclesExactlyThose) {
     ASSERT_NE(main, nullptr);
     HWND browser = Open(main, UM_SHOW_DUPLICATES_RESULTS, monitor);
     ASSERT_NE(browser, nullptr);
-    ASSERT_TRUE(Loaded(browser, "lvBiggest", 7));
-    RemoteListView list(Control(browser, "lvBiggest"));
+    ASSERT_TRUE(ListLoaded(browser, "lvBiggest", 7));
+    RemoteListView list(BrowserControl(browser, "lvBiggest"));
     EXPECT_EQ(list.ColumnCaption(3), L"Modified");
     EXPECT_EQ(list.Text(2, 1), folder + L"1\\");
     EXPECT_EQ(list.Text(2, 0), b);
@@ -369,7 +330,7 @@ TEST_F(ResultsBrowserTest, DeletingTwoOfThreeDuplicatesRecyclesExactlyThose) {
     EXPECT_TRUE(Exists(TrashedFile(b))) << "in the Recycle Bin, not destroyed";
     EXPECT_EQ(list.Text(2, 1), folder + L"3\\");
     drawn({kShade, kShade, kWhite, kShade, kShade});
-    EXPECT_EQ(StatusText(Control(browser, "sbStatus")), L"Total: 5 file(s), 1,000 bytes.");
+    EXPECT_EQ(StatusText(BrowserControl(browser, "sbStatus")), L"Total: 5 file(s), 1,000 bytes.");
     SaveWindowScreenshot(L"results-program-duplicates-after-delete-96dpi", browser);
     PostMessageW(browser, WM_CLOSE, 0, 0);
     ASSERT_TRUE(Closed(browser));
@@ -416,9 +377,9 @@ TEST_F(ResultsBrowserTest, FindSelectAllAndExportAsAUser) {
     ASSERT_NE(main, nullptr);
     HWND browser = Open(main, UM_SHOW_SEARCH_RESULTS, monitor);
     ASSERT_NE(browser, nullptr);
-    ASSERT_TRUE(Loaded(browser, "lvBiggest", 3));
-    RemoteListView list(Control(browser, "lvBiggest"));
-    HWND status = Control(browser, "sbStatus");
+    ASSERT_TRUE(ListLoaded(browser, "lvBiggest", 3));
+    RemoteListView list(BrowserControl(browser, "lvBiggest"));
+    HWND status = BrowserControl(browser, "sbStatus");
 
     // Find: a part of the path in any letter case selects the row that holds it.
     ClickRow(list, 0);
@@ -503,18 +464,18 @@ TEST_F(ResultsBrowserTest, EscapeDuringALongLoadShowsWhatWasRead) {
     ASSERT_NE(main, nullptr);
     HWND browser = Open(main, UM_SHOW_CHANGES_RESULTS, monitor);
     ASSERT_NE(browser, nullptr);
-    RemoteListView changed(Control(browser, "lvBiggest"));
+    RemoteListView changed(BrowserControl(browser, "lvBiggest"));
     ASSERT_TRUE(BringToFront(browser));
     ASSERT_TRUE(WaitUntil([&] { return changed.RowCount() > 0; }, 60000));
     PressKey(VK_ESCAPE);
     // Every list shows what was read, and the status its totals.
-    ASSERT_TRUE(
-        WaitUntil([&] { return StartsWith(StatusText(Control(browser, "sbStatus")), L"Total:"); }, 30000));
+    ASSERT_TRUE(WaitUntil(
+        [&] { return StartsWith(StatusText(BrowserControl(browser, "sbStatus")), L"Total:"); }, 30000));
     Sleep(1500);
     const int rows = changed.RowCount();
     EXPECT_GT(rows, 0);
     EXPECT_LT(rows, 400000) << "the load stopped";
-    const std::wstring status = StatusText(Control(browser, "sbStatus"));
+    const std::wstring status = StatusText(BrowserControl(browser, "sbStatus"));
     const std::wstring expected = L"Total: " + std::to_wstring(rows) + L" file(s),";
     EXPECT_TRUE(StartsWith(status, expected.c_str())) << status;
     Sleep(1000);
@@ -532,7 +493,7 @@ TEST_F(ResultsBrowserTest, ACloseDuringALoadClosesOnceTheLoaderHasStopped) {
     ASSERT_NE(main, nullptr);
     HWND browser = Open(main, UM_SHOW_CHANGES_RESULTS, monitor);
     ASSERT_NE(browser, nullptr);
-    RemoteListView changed(Control(browser, "lvBiggest"));
+    RemoteListView changed(BrowserControl(browser, "lvBiggest"));
     ASSERT_TRUE(WaitUntil([&] { return changed.RowCount() > 0; }, 60000));
     PostMessageW(browser, WM_CLOSE, 0, 0);
     EXPECT_TRUE(Closed(browser, 30000));
@@ -551,7 +512,7 @@ TEST_F(ResultsBrowserTest, AReportOfHalfAMillionEntriesKeepsTheWindowAnswering) 
     const ULONGLONG start = GetTickCount64();
     HWND browser = Open(main, UM_SHOW_CHANGES_RESULTS, monitor);
     ASSERT_NE(browser, nullptr);
-    RemoteListView deleted(Control(browser, "lvTemporary"));
+    RemoteListView deleted(BrowserControl(browser, "lvTemporary"));
     ULONGLONG longest = 0;
     int rounds = 0;
     bool answered = true;
@@ -572,7 +533,7 @@ TEST_F(ResultsBrowserTest, AReportOfHalfAMillionEntriesKeepsTheWindowAnswering) 
     EXPECT_EQ(deleted.RowCount(), 50000);
     EXPECT_TRUE(answered);
     EXPECT_LT(longest, 5000u) << "the window kept answering while it loaded";
-    EXPECT_EQ(RemoteListView(Control(browser, "lvBiggest")).RowCount(), 400000);
+    EXPECT_EQ(RemoteListView(BrowserControl(browser, "lvBiggest")).RowCount(), 400000);
     PostMessageW(browser, WM_CLOSE, 0, 0);
     ASSERT_TRUE(Closed(browser));
     EXPECT_TRUE(Close(main, monitor));

@@ -15,23 +15,11 @@
 #include "platform/win/paths_win.h"
 #include "scan/disk_images.h"
 #include "scan/report.h"
+#include "scan_windows.h"
 #include "user_input.h"
 
 namespace vx::e2e {
 namespace {
-
-HWND Item(HWND wizard, const std::string& name) {
-    return ControlIn(wizard, Dialog::ScanWizard, name);
-}
-
-// A window that does not answer within two seconds reads as empty: a test fails, it does not hang.
-std::wstring Text(HWND control) {
-    wchar_t text[2048] = {};
-    DWORD_PTR result = 0;
-    SendMessageTimeoutW(control, WM_GETTEXT, 2048, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 2000,
-                        &result);
-    return text;
-}
 
 // The control's text begins with `start`; the text is shown when it does not.
 ::testing::AssertionResult Begins(HWND control, const std::wstring& start) {
@@ -46,12 +34,6 @@ bool Checked(HWND box) {
 
 bool Shown(HWND control) {
     return control && (GetWindowLongPtrW(control, GWL_STYLE) & WS_VISIBLE) != 0;
-}
-
-void ClickOn(HWND control) {
-    RECT rect{};
-    GetWindowRect(control, &rect);
-    Click({(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2});
 }
 
 // A file of `size` bytes whose times lie `daysAgo` days back.
@@ -153,28 +135,6 @@ protected:
         return ReadReportText(*bytes, kind, [](const std::string&) { return true; });
     }
 
-    // Reports > the item's key (C, D or F). Keys right after the start may reach the window before
-    // it takes them: the menu is closed and the keys pressed again.
-    static HWND OpenWizard(HWND window, WORD key) {
-        HWND wizard = nullptr;
-        for (int attempt = 0; attempt < 3 && !wizard; ++attempt) {
-            if (attempt > 0) {
-                PressKey(VK_ESCAPE);
-                PressKey(VK_ESCAPE);
-            }
-            EXPECT_TRUE(BringToFront(window));
-            PressKey('R', {VK_MENU});
-            PressKey(key);
-            WaitUntil(
-                [&] { return (wizard = FindWindowW(L"TdlgSearch", nullptr)) && IsWindowVisible(wizard); },
-                3000);
-        }
-        return wizard;
-    }
-    static bool WaitForStep(HWND wizard, int step, DWORD milliseconds = 20000) {
-        const std::wstring text = L"Step: " + std::to_wstring(step) + L" of 3";
-        return WaitUntil([&] { return Text(Item(wizard, "lblSteps")) == text; }, milliseconds);
-    }
     static HWND WaitForQuestion(DWORD process) {
         HWND box = nullptr;
         WaitUntil(
@@ -183,12 +143,6 @@ protected:
         return box;
     }
     static void Answer(HWND box, int button) { ClickOn(GetDlgItem(box, button)); }
-    // Finish closes the wizard.
-    static bool Finish(HWND wizard) {
-        ClickOn(Item(wizard, "btnNext"));
-        return WaitUntil([&] { return !IsWindow(wizard) || !IsWindowVisible(wizard); }, 10000);
-    }
-
     std::wstring root_;
 };
 
@@ -254,7 +208,7 @@ TEST_F(ScanWizardTest, AFreeSpaceScanOfPreparedFoldersFromTheReportsMenu) {
     EXPECT_TRUE(IsWindowEnabled(Item(wizard, "btnBack")));
     EXPECT_FALSE(IsWindowEnabled(Item(wizard, "btnCancel")));
     SaveWindowScreenshot(L"wizard-freespace-step3-96dpi", wizard);
-    ASSERT_TRUE(Finish(wizard));
+    ASSERT_TRUE(FinishWizard(wizard));
 
     const ReportLists report = Report(ScanKind::FreeSpace);
     EXPECT_EQ(PathsOf(report.first), largest) << "the ten largest, largest first";
@@ -332,7 +286,7 @@ TEST_F(ScanWizardTest, TicksInTheTreeChooseWhatIsScanned) {
 
     ClickOn(Item(wizard, "btnNext"));
     ASSERT_TRUE(WaitForStep(wizard, 3));
-    ASSERT_TRUE(Finish(wizard));
+    ASSERT_TRUE(FinishWizard(wizard));
     EXPECT_EQ(Sorted(PathsOf(Report(ScanKind::FreeSpace).first)),
               Sorted({PathOf("b\\right.txt"), PathOf("b\\inner\\deep.txt")}))
         << "only the ticked folder b: not a, nor the files of the partly ticked folder itself";
@@ -399,7 +353,7 @@ TEST_F(ScanWizardTest, ADuplicatesScanGroupsTheCopiesOfTheTree) {
     EXPECT_TRUE(Checked(Item(wizard, "cbViewResults")));
     EXPECT_TRUE(IsWindowEnabled(Item(wizard, "cbViewResults")));
     SaveWindowScreenshot(L"wizard-duplicates-step3-96dpi", wizard);
-    ASSERT_TRUE(Finish(wizard));
+    ASSERT_TRUE(FinishWizard(wizard));
 
     std::map<int64_t, std::set<std::string>> groups;
     for (const auto& entry : Report(ScanKind::Duplicates).first) groups[entry.group].insert(entry.path);
@@ -441,7 +395,7 @@ TEST_F(ScanWizardTest, AChangesScanTwiceWithTheImageKept) {
     EXPECT_TRUE(Checked(Item(wizard, "cbStoreChangesDatabase"))) << "a disk without image keeps the new one";
     EXPECT_FALSE(IsWindowEnabled(Item(wizard, "cbViewResults")));
     SaveWindowScreenshot(L"wizard-changes-step3-nochanges-96dpi", wizard);
-    ASSERT_TRUE(Finish(wizard));
+    ASSERT_TRUE(FinishWizard(wizard));
 
     MakeFile(At("new.txt"), 500, 0);
     ASSERT_TRUE(DeleteFileW(At("goes.txt").c_str()));
@@ -462,7 +416,7 @@ TEST_F(ScanWizardTest, AChangesScanTwiceWithTheImageKept) {
     EXPECT_TRUE(IsWindowEnabled(Item(wizard, "cbViewResults")));
     EXPECT_FALSE(Checked(Item(wizard, "cbStoreChangesDatabase")));
     SaveWindowScreenshot(L"wizard-changes-step3-96dpi", wizard);
-    ASSERT_TRUE(Finish(wizard));
+    ASSERT_TRUE(FinishWizard(wizard));
 
     const ReportLists report = Report(ScanKind::Changes);
     ASSERT_EQ(report.first.size(), 1u);
@@ -531,7 +485,7 @@ TEST_F(ScanWizardTest, CancellingEachKindOnStepTwo) {
             EXPECT_FALSE(Shown(Item(wizard, "cbStoreChangesDatabase")));
         }
         SaveWindowScreenshot(L"wizard-" + std::wstring(kind) + L"-step3-cancelled-96dpi", wizard);
-        ASSERT_TRUE(Finish(wizard));
+        ASSERT_TRUE(FinishWizard(wizard));
     }
 
     // No, and the scan runs to its end.
@@ -549,7 +503,7 @@ TEST_F(ScanWizardTest, CancellingEachKindOnStepTwo) {
     SetLever("network", "hold-root", false);
     ASSERT_TRUE(WaitForStep(wizard, 3));
     EXPECT_TRUE(Begins(Item(wizard, "lblResults"), L"Operation completed.\r\n"));
-    ASSERT_TRUE(Finish(wizard));
+    ASSERT_TRUE(FinishWizard(wizard));
     EXPECT_TRUE(Close(window, monitor));
 }
 
@@ -582,7 +536,7 @@ TEST_F(ScanWizardTest, ResultsQuantityTakesTenAtLeastAndFiveHundredAtMost) {
     EXPECT_TRUE(WaitUntil([&] { return Text(field) == L"900"; }, 3000)) << Narrow(Text(field));
     ClickOn(Item(wizard, "btnNext"));
     ASSERT_TRUE(WaitForStep(wizard, 3));
-    ASSERT_TRUE(Finish(wizard));
+    ASSERT_TRUE(FinishWizard(wizard));
     EXPECT_EQ(Report(ScanKind::FreeSpace).first.size(), 120u) << "scanned with 500: every file is listed";
     EXPECT_TRUE(Close(window, monitor));
     EXPECT_EQ(ReadInteger(settings, kSettingsKey, "ResQuanity"), 500);
@@ -608,7 +562,7 @@ TEST_F(ScanWizardTest, BackFromTheResultsThenNextRunsAFreshScan) {
     MakeFile(At("second.txt"), 2000, 5);
     ClickOn(Item(wizard, "btnNext"));
     ASSERT_TRUE(WaitForStep(wizard, 3));
-    ASSERT_TRUE(Finish(wizard));
+    ASSERT_TRUE(FinishWizard(wizard));
     // Fewer files than the results quantity stay in the order found.
     EXPECT_EQ(Sorted(PathsOf(Report(ScanKind::FreeSpace).first)),
               Sorted({PathOf("first.txt"), PathOf("second.txt")}));
