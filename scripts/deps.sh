@@ -12,6 +12,7 @@ packages=(
     python3 unzip
     python3-fusepy python3-aiosmtpd openssl
     clang libclang-rt-14-dev
+    fp-utils
 )
 
 missing=()
