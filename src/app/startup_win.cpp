@@ -16,6 +16,7 @@
 #include "intl/language_win.h"
 #include "mainwindow/main_form_win.h"
 #include "mainwindow/main_messages.h"
+#include "mainwindow/upper_windows_win.h"
 #include "platform/win/handles_win.h"
 #include "platform/win/log_win.h"
 #include "platform/win/paths_win.h"
@@ -52,6 +53,13 @@ void CloseRunningMonitor(HWND monitor) {
     if (process) WaitForSingleObject(process.get(), 15000);
 }
 
+// The windows of the layers above the main window that it needs.
+UpperWindows UpperWindowsOfTheMonitor() {
+    UpperWindows windows;
+    windows.referenceForms.push_back({"dlgInstall", [](HWND owner) { return CreateInstallWizardForm(owner); }});
+    return windows;
+}
+
 int RunMonitor(bool writeLanguageFile) {
     INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&controls);
@@ -59,7 +67,7 @@ int RunMonitor(bool writeLanguageFile) {
     bool restart = false;
     {
         WinRegistry settings(Hive::CurrentUser);
-        TMainForm form(settings, writeLanguageFile);
+        TMainForm form(settings, writeLanguageFile, UpperWindowsOfTheMonitor());
         if (!form.FormCreate()) {
             MessageBoxW(nullptr, L"The main window could not be created.", L"Vantorix", MB_ICONERROR | MB_OK);
             return 1;

@@ -187,6 +187,14 @@ const std::vector<std::string>& MainWindowExclusions() {
     return exclusions;
 }
 
+const std::vector<std::string>& ReferenceSectionOrder() {
+    static const std::vector<std::string> order{"dlgAbout", "dlgAdvanced", "dlgCondition", "dlgOptions",
+                                                "dlgResults", "dxBarCustomizationForm", "dlgSearch",
+                                                "dlgInstall", "dlgTips", "dlgTemp", "dlgInfo",
+                                                "dlgInitial", "frmClickThruConfirm"};
+    return order;
+}
+
 std::string WriteLanguageFile(const ApplicationComponents& application,
                               const std::vector<std::string>& exclusions, const CatalogueEntries& catalogue) {
     Writer writer(exclusions);

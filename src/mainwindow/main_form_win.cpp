@@ -57,9 +57,10 @@ FormSpec MainFormSpec(bool topmost, bool popup) {
 
 }  // namespace
 
-TMainForm::TMainForm(Registry& settings, bool writeLanguageFile)
+TMainForm::TMainForm(Registry& settings, bool writeLanguageFile, UpperWindows upperWindows)
     : controller_(settings, *this),
       writeLanguageFile_(writeLanguageFile),
+      upperWindows_(std::move(upperWindows)),
       volumes_(std::make_shared<WinVolumes>()),
       driveList_(std::make_unique<DriveListView>(controller_.Settings(), volumes_)),
       sticker_(controller_.Settings(), *driveList_),
@@ -204,15 +205,29 @@ void TMainForm::FormShow() {
 // The translator's aid: the texts of every window as the reference language file.
 void TMainForm::WriteReferenceLanguageFile() {
     const std::wstring path = DataFolder() + L"\\vx_en.int";
-    // Every window is written, so the other windows exist, hidden, while the file is made.
-    const auto driveInfo = CreateDriveInfoForm(Handle());
-    const auto clickThroughConfirm = CreateClickThroughConfirmForm(Handle());
-    const auto conditionEditor = CreateConditionEditorForm(Handle());
-    const auto smtpSettings = CreateSmtpSettingsForm(Handle());
-    const auto options = CreateOptionsForm(Handle());
-    const auto results = CreateResultsBrowserForm(Handle());
-    const auto scanWizard = CreateScanWizardForm(Handle());
-    const auto tempMasks = CreateTempMasksForm(Handle());
+    // Every window is written, so the other windows exist, hidden, while the file is made; they
+    // are created in the order of the file's sections, which is the order of creation.
+    const std::vector<ReferenceForm> ownForms = {
+        {"dlgAdvanced", [](HWND owner) { return CreateSmtpSettingsForm(owner); }},
+        {"dlgCondition", [](HWND owner) { return CreateConditionEditorForm(owner); }},
+        {"dlgOptions", [](HWND owner) { return CreateOptionsForm(owner); }},
+        {"dlgResults", [](HWND owner) { return CreateResultsBrowserForm(owner); }},
+        {"dlgSearch", [](HWND owner) { return CreateScanWizardForm(owner); }},
+        {"dlgTemp", [](HWND owner) { return CreateTempMasksForm(owner); }},
+        {"dlgInfo", [](HWND owner) { return CreateDriveInfoForm(owner); }},
+        {"frmClickThruConfirm", [](HWND owner) { return CreateClickThroughConfirmForm(owner); }},
+    };
+    std::vector<std::shared_ptr<void>> windows;
+    for (const std::string& section : ReferenceSectionOrder()) {
+        const auto find = [&](const std::vector<ReferenceForm>& forms) -> const ReferenceForm* {
+            for (const ReferenceForm& form : forms)
+                if (form.section == section) return &form;
+            return nullptr;
+        };
+        const ReferenceForm* form = find(ownForms);
+        if (!form) form = find(upperWindows_.referenceForms);
+        if (form) windows.push_back(form->make(Handle()));
+    }
     const std::string text =
         WriteLanguageFile(AllApplicationComponents(), MainWindowExclusions(), *CurrentCatalogue());
     if (!WriteWholeFile(path, text)) {

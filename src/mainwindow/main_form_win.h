@@ -26,6 +26,7 @@
 #include "mainwindow/main_messages.h"
 #include "mainwindow/main_view.h"
 #include "mainwindow/sticker_view_win.h"
+#include "mainwindow/upper_windows_win.h"
 #include "mainwindow/window_motion.h"
 #include "notify/condition_editor_win.h"
 #include "notify/event_log_win.h"
@@ -42,7 +43,7 @@ namespace vx {
 class TMainForm : private MainView {
 public:
     // `writeLanguageFile`: "/INTL" was given, the reference language file is written at the first show.
-    TMainForm(Registry& settings, bool writeLanguageFile);
+    TMainForm(Registry& settings, bool writeLanguageFile, UpperWindows upperWindows = {});
     ~TMainForm() override;
     TMainForm(const TMainForm&) = delete;
     TMainForm& operator=(const TMainForm&) = delete;
@@ -226,6 +227,7 @@ private:
 
     MainController controller_;
     bool writeLanguageFile_;
+    UpperWindows upperWindows_;
     std::shared_ptr<Volumes> volumes_;
     std::unique_ptr<DriveListView> driveList_;
     UpdateTicker ticker_;
