@@ -20,7 +20,7 @@ std::vector<ControlSpec> GeneralPage() {
         On(p, {.kind = ControlKind::Label, .name = "lblLanguage", .bounds = {10, 14, 96, 16}, .caption = "&Language:"}),
         On(p, {.kind = ControlKind::ComboList, .name = "cbLanguage", .bounds = {110, 10, 220, 200}}),
         On(p, {.kind = ControlKind::CheckBox, .name = "cbStartUp", .bounds = {10, 44, 410, 20},
-               .caption = "&Load at Windows startup"}),
+               .caption = "Load at &Windows startup"}),
         On(p, {.kind = ControlKind::CheckBox, .name = "cbDisplaySplash", .bounds = {10, 68, 410, 20},
                .caption = "&Display splash screen"}),
         On(p, {.kind = ControlKind::CheckBox, .name = "cbStayOnTop", .bounds = {10, 94, 250, 20},
@@ -114,7 +114,7 @@ std::vector<ControlSpec> StickerPage() {
         On(p, {.kind = ControlKind::UpDown, .name = "udStickerFont", .bounds = {208, 70, 16, 22}, .minimum = 3,
                .maximum = 14, .position = 9}),
         On(p, {.kind = ControlKind::CheckBox, .name = "cbHeaders", .bounds = {10, 104, 410, 20},
-               .caption = "Show columns &headers"}),
+               .caption = "Show columns h&eaders"}),
         On(p, {.kind = ControlKind::CheckBox, .name = "cbShowPercents", .bounds = {10, 128, 416, 20},
                .caption = "Show text label on percent bar (\"% Used\" column)"}),
     };
@@ -152,7 +152,7 @@ std::vector<ControlSpec> NotificationsPage() {
         On(p, {.kind = ControlKind::Button, .name = "btnNTFRemove", .bounds = {398, 72, 96, 25},
                .caption = "&Remove"}),
         On(p, {.kind = ControlKind::Button, .name = "btnAdvanced", .bounds = {398, 118, 96, 25},
-               .caption = "&Email settings"}),
+               .caption = "E&mail settings"}),
     };
 }
 
@@ -183,7 +183,7 @@ FormSpec OptionsFormSpec() {
         {.kind = ControlKind::Button, .name = "btnOK", .bounds = {188, 340, 75, 25}, .caption = "OK"},
         {.kind = ControlKind::Button, .name = "btnCancel", .bounds = {269, 340, 75, 25}, .caption = "Cancel"},
         {.kind = ControlKind::Button, .name = "btnHelp", .bounds = {350, 340, 75, 25}, .caption = "&Help"},
-        {.kind = ControlKind::Button, .name = "btnApply", .bounds = {431, 340, 75, 25}, .caption = "&Apply"},
+        {.kind = ControlKind::Button, .name = "btnApply", .bounds = {431, 340, 75, 25}, .caption = "A&pply"},
     };
     design.controls.insert(design.controls.end(), bottom.begin(), bottom.end());
     design.popupMenus = {{.name = "pmTools",

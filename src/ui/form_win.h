@@ -26,6 +26,8 @@ public:
     Form& operator=(const Form&) = delete;
 
     HWND Handle() const { return hwnd_; }
+    // The table the window was built from: its pages, menus and controls as designed.
+    const FormSpec& Design() const { return design_; }
     UINT Dpi() const { return dpi_; }
     int Scale(int pixels96) const { return MulDiv(pixels96, static_cast<int>(dpi_), 96); }
     Control* FindControl(const std::string& name) const;
