@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -36,7 +37,11 @@ namespace vx {
 namespace {
 
 constexpr size_t kCatalogueLines = 182;
-const std::string kDataFolder = VX_SOURCE_DIR "/data/";
+// VX_LANGUAGE_FOLDER checks the files of another folder (a translator's copy) the same way.
+const std::string kDataFolder = [] {
+    const char* folder = std::getenv("VX_LANGUAGE_FOLDER");
+    return folder && *folder ? std::string(folder) + "/" : std::string(VX_SOURCE_DIR "/data/");
+}();
 
 // One key of a section, in file order.
 struct Entry {
