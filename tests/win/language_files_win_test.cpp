@@ -253,7 +253,7 @@ TEST(LanguageFilesTest, EveryLanguageFileHasTheKeysCatalogueAndPlaceholdersOfEng
                 }
                 if (Placeholders(it->second) != Placeholders(entry.value))
                     problems.push_back(where + " has other placeholders than English");
-                if (entry.value.find('|') != std::string::npos &&
+                if (entry.key.find("Filter") != std::string::npos &&
                     FilterPatterns(it->second) != FilterPatterns(entry.value))
                     problems.push_back(where + " changes the filter's patterns");
                 if (it->second.empty() != entry.value.empty())
