@@ -17,6 +17,7 @@
 #include "install/install_target_win.h"
 #include "install/install_wizard.h"
 #include "install/shell_links_win.h"
+#include "install/uninstall_texts.h"
 #include "install/unpacker.h"
 #include "install/user_shortcuts.h"
 #include "intl/catalogue.h"
@@ -68,12 +69,16 @@ std::vector<ControlSpec> HiddenLabels() {
         {"ilUninstall", "Uninstall %s"},
     };
     std::vector<ControlSpec> labels;
-    for (const auto& [name, caption] : texts)
+    const auto add = [&labels](const char* name, const char* caption) {
         labels.push_back({.kind = ControlKind::Label,
                           .name = name,
                           .parent = "tsHidden",
                           .bounds = {0, 0, 10, 10},
                           .caption = caption});
+    };
+    for (const auto& [name, caption] : texts) add(name, caption);
+    // The uninstaller reads its texts from this section of the language file.
+    for (const UninstallTextDefault& entry : UninstallTextDefaults()) add(entry.name, entry.text);
     return labels;
 }
 

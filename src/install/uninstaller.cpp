@@ -3,6 +3,7 @@
 #include "core/text.h"
 #include "core/utf.h"
 #include "install/elevation.h"
+#include "install/uninstall_texts.h"
 #include "platform/data_folder.h"
 
 namespace vx {
@@ -48,21 +49,19 @@ std::string RestoreLineBreaks(std::string text) {
 
 UninstallTexts LoadUninstallTexts(
     const std::function<std::optional<std::string>(const std::string& key)>& lookup) {
-    const auto text = [&lookup](const char* key, const char* fallback) {
-        std::optional<std::string> value = lookup ? lookup(key) : std::nullopt;
-        return FillProductName(value && !value->empty() ? *value : std::string(fallback));
+    const auto text = [&lookup](const char* name) {
+        std::string fallback;
+        for (const UninstallTextDefault& entry : UninstallTextDefaults())
+            if (std::string_view(entry.name) == name) fallback = entry.text;
+        std::optional<std::string> value = lookup ? lookup(std::string(name) + ".Caption") : std::nullopt;
+        return FillProductName(value && !value->empty() ? *value : fallback);
     };
     UninstallTexts texts;
-    texts.caption = text("ilUninstCapt.Caption", "Uninstall %s");
-    texts.removeQuestion = text("ilRemoveQ.Caption", "Do you really want to completely remove %s?");
-    texts.removed = text("ilRemoved.Caption", "%s successfully removed from your system.");
-    texts.rebootQuestion = text("ilRebootQ.Caption",
-                                "You need to restart your computer in order to finish the uninstall process. "
-                                "Reboot now?");
-    texts.noRights =
-        RestoreLineBreaks(text("ilNoEnoughRights.Caption",
-                               "Sorry, but you do not have enough rights to complete this "
-                               "operation.\\nPlease ask your administrator to perform the operation."));
+    texts.caption = text("ilUninstCapt");
+    texts.removeQuestion = text("ilRemoveQ");
+    texts.removed = text("ilRemoved");
+    texts.rebootQuestion = text("ilRebootQ");
+    texts.noRights = RestoreLineBreaks(text("ilNoEnoughRights"));
     return texts;
 }
 
