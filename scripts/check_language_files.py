@@ -104,6 +104,8 @@ SCOPES = [
                         "dlgInstall:cbAutostart.Caption"],
     _INSTALL_BUTTONS + ["dlgInstall:cbRun.Caption", "dlgInstall:cbTutorial.Caption",
                         "dlgInstall:cbOptions.Caption"],
+    ["dlgTips:btnNext.Caption", "dlgTips:btnClose.Caption"],
+    ["dlgInitial:rbSticker.Caption", "dlgInitial:rbClassic.Caption"],
 ]
 
 
