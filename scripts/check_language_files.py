@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Checks the delivered language files against the English reference.
 
-Usage: scripts/check_language_files.py [--tabs-in-pages] [data folder] [file ...]
+Usage: scripts/check_language_files.py [--tabs-in-pages] [--reference=FOLDER/vx_en.int] [data folder] [file ...]
 
 Every data/vx_*.int (or the files named) is compared with data/vx_en.int, whose tutorial
 sections come from data/vx_en_tutorial.int when the reference itself has none:
@@ -11,7 +11,7 @@ sections come from data/vx_en_tutorial.int when the reference itself has none:
 - the same sections in the same order, each with the same keys in the same order;
 - exactly 182 catalogue lines, entries "-" kept as "-";
 - the same placeholders in every text (%1 to %5, %s, %d, %s0.., "||", a backslash and "n",
-  double backslashes) and the same blanks at both ends;
+  double backslashes), the same link targets ("||URL=...") and the same blanks at both ends;
 - an accelerator wherever English has one (and none where it has none), each unique within its
   menu level or dialog page;
 - in tutorial sections, key %s0 naming the HTML charset of the file's code page.
@@ -273,6 +273,8 @@ def compare_text(lang, where, english, translated):
             where, sorted(placeholders(translated).elements()), sorted(placeholders(english).elements())))
     if blanks(english) != blanks(translated):
         lang.problem("%s: blanks at the ends differ from English %r" % (where, english))
+    if re.findall(r"\|\|URL=[^|]*", english) != re.findall(r"\|\|URL=[^|]*", translated):
+        lang.problem("%s: the link target differs from English" % where)
     e, t = accelerator_count(english), accelerator_count(translated)
     if e and t != 1:
         lang.problem("%s: needs one accelerator, has %d" % (where, t))
@@ -370,9 +372,10 @@ def load_reference(folder):
 
 
 def main(argv):
-    argv = [a for a in argv if a != "--tabs-in-pages"]
+    references = [a.split("=", 1)[1] for a in argv if a.startswith("--reference=")]
+    argv = [a for a in argv if a != "--tabs-in-pages" and not a.startswith("--reference=")]
     folder = argv[1] if len(argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data")
-    reference = load_reference(folder)
+    reference = load_reference(os.path.dirname(references[0]) if references else folder)
     if reference.problems or len(reference.strings) != CATALOGUE_SIZE:
         print("\n".join(reference.problems) or "vx_en.int: [Strings] has %d entries" % len(reference.strings))
         return 1
