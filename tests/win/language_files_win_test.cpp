@@ -196,6 +196,21 @@ std::vector<std::string> Placeholders(const std::string& text) {
     return found;
 }
 
+// What a text must keep of English besides its placeholders: the blanks at either end (some
+// entries are glued to others at run time) and a tip's link, the part after the first "||" of a
+// "Box." item (elsewhere "||" is a line break).
+std::vector<std::string> FixedParts(const std::string& text, bool tip = false) {
+    std::vector<std::string> parts;
+    parts.push_back(!text.empty() && text.front() == ' ' ? "leading blank" : "");
+    parts.push_back(!text.empty() && text.back() == ' ' ? "trailing blank" : "");
+    const size_t link = tip ? text.find("||") : std::string::npos;
+    if (link != std::string::npos) {
+        const size_t end = text.find("||", link + 2);
+        parts.push_back("link " + text.substr(link + 2, end == std::string::npos ? std::string::npos : end - link - 2));
+    }
+    return parts;
+}
+
 std::vector<std::string> FilterPatterns(const std::string& text) {
     std::vector<std::string> parts;
     size_t start = 0;
@@ -231,6 +246,8 @@ TEST(LanguageFilesTest, EveryLanguageFileHasTheKeysCatalogueAndPlaceholdersOfEng
         for (size_t i = 0; i < std::min(file->catalogue.size(), english.catalogue.size()); ++i) {
             if (Placeholders(file->catalogue[i]) != Placeholders(english.catalogue[i]))
                 problems.push_back("catalogue entry " + std::to_string(i) + " has other placeholders than English");
+            if (FixedParts(file->catalogue[i]) != FixedParts(english.catalogue[i]))
+                problems.push_back("catalogue entry " + std::to_string(i) + " differs from English in its blanks or link");
             if (file->catalogue[i].empty() != english.catalogue[i].empty())
                 problems.push_back("catalogue entry " + std::to_string(i) + " is empty in one file only");
         }
@@ -253,6 +270,9 @@ TEST(LanguageFilesTest, EveryLanguageFileHasTheKeysCatalogueAndPlaceholdersOfEng
                 }
                 if (Placeholders(it->second) != Placeholders(entry.value))
                     problems.push_back(where + " has other placeholders than English");
+                const bool tip = entry.key.rfind("Box.", 0) == 0;
+                if (FixedParts(it->second, tip) != FixedParts(entry.value, tip))
+                    problems.push_back(where + " differs from English in its blanks or link");
                 if (entry.key.find("Filter") != std::string::npos &&
                     FilterPatterns(it->second) != FilterPatterns(entry.value))
                     problems.push_back(where + " changes the filter's patterns");
