@@ -6,8 +6,9 @@ For every translation it checks:
   - the header: "[Intl File 4.0]", then "Language=<name>", a numeric Charset and a Font;
   - every section and key of the reference, in the same order, and no section or key besides;
   - exactly 182 catalogue lines, "-" where the reference has "-";
-  - per text: the same placeholders (%1..%5, %s, %d, "||", "\\n", "\\\\"), the same leading and
-    trailing blanks, an accelerator ("&" before a letter) exactly where the reference has one;
+  - per text: the same placeholders (%1..%5, %s, %d, "||", "\\n", "\\\\" and the "URL=" links of the
+    tips), the same leading and trailing blanks, an accelerator ("&" before a letter) exactly
+    where the reference has one;
   - accelerators unique within each menu level and each dialog page, unless the reference
     shares the same letter between the same two texts;
   - tutorial sections: key %s0 names the HTML character set of the file's code page.
@@ -18,6 +19,8 @@ the build appends to it). Exit status 0 when every file is clean, 1 otherwise.
     scripts/check_language_files.py                 # every data/vx_*.int but the reference
     scripts/check_language_files.py data/vx_pt.int  # the files named
     scripts/check_language_files.py --english other/vx_en.int --tutorial other/vx_en_tutorial.int
+
+A file named vx_en.int is never checked as a translation.
 """
 
 import argparse
@@ -41,7 +44,8 @@ CODE_PAGES = {
     238: "cp1250",
 }
 
-PLACEHOLDER = re.compile(r"\\\\|\\n|\|\||%[1-5]|%s|%d")
+# "URL=..." is the link of a tip of the day, which stays as it is.
+PLACEHOLDER = re.compile(r"\\\\|\\n|\|\||%[1-5]|%s|%d|URL=[^|]*")
 
 # Texts whose accelerators share one keyboard: the items of one menu level, the controls of one
 # dialog page with the dialog's own buttons. A slot that lists several keys holds texts that take
@@ -120,6 +124,8 @@ def accelerator_groups():
     groups.append(_keys("dlgInfo", "btnProperties", "btnOK"))
     groups.append(_keys("dlgInfo", "pmiSelectAll", "pmiCopy"))
     groups.append(_keys("frmClickThruConfirm", "cbWarn", "btnOK", "btnCancel"))
+    groups.append(_keys("dlgTips", "btnNext", "btnClose"))
+    groups.append(_keys("dlgInitial", "rbSticker", "rbClassic", "btnOK"))
     return groups
 
 
@@ -365,7 +371,7 @@ def main():
     reference = reference_file(args.english, args.tutorial)
     english = pathlib.Path(args.english).resolve()
     files = args.files or sorted(str(p) for p in (root / "data").glob("vx_*.int")
-                                 if p.resolve() != english and p.name != "vx_en_tutorial.int")
+                                 if p.resolve() != english and p.name.lower() not in ("vx_en.int", "vx_en_tutorial.int"))
     problems = list(reference.problems)
     for path in files:
         translation = load(path)
