@@ -112,9 +112,9 @@ def accelerator_groups():
     for prefix in ("pmi", "bb"):
         groups.append(_keys("dlgResults", f"{prefix}KeepOldest", f"{prefix}KeepNewest", f"{prefix}KeepShortest"))
 
-    wizard_next = ["dlgSearch.btnNext", "Strings.17", "Strings.12"]
-    groups.append(_keys("dlgSearch", "btnSettings", "btnBack") + [wizard_next])
-    groups.append(_keys("dlgSearch", "cbViewResults", "cbStoreChangesDatabase", "btnBack") + [wizard_next])
+    # The wizard's Next button reads "Next >" on the first page and "Finish" on the results page.
+    groups.append(_keys("dlgSearch", "btnSettings", "btnBack") + [["dlgSearch.btnNext", "Strings.17"]])
+    groups.append(_keys("dlgSearch", "cbViewResults", "cbStoreChangesDatabase", "btnBack") + [["Strings.12"]])
 
     for page in (["btnPrint", "rbAccept", "rbDontAccept"], ["btnBrowse"],
                  ["cbDesktop", "cbQuickLaunch", "cbAutostart"], ["cbRun", "cbTutorial", "cbOptions"]):
