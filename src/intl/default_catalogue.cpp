@@ -27,7 +27,7 @@ constexpr const char* kDefaultEntries[kCatalogueSize] = {
     /*  15 */ "Operation completed.",
     /*  16 */
     "The results have been saved. You can view them now or later. You can find the last scan results in the "
-    "main program window by right-clicking the context menu, Tools submenu, bottom item.",
+    "main program window by right-clicking the context menu, Reports submenu, View latest results.",
     /*  17 */ "&Next >",
     /*  18 */ "Do you want to cancel the scan?",
     /*  19 */ "Scan disk to free more space",
@@ -89,7 +89,7 @@ constexpr const char* kDefaultEntries[kCatalogueSize] = {
     /*  74 */ "Storing results...",
     /*  75 */
     "Results have been saved. You can view them now or later. You can find the last scan results in the main "
-    "program window right-click context menu, Tools | View results submenu.",
+    "program window right-click context menu, Reports | View latest results submenu.",
     /*  76 */ "No file duplicates found.",
     /*  77 */ "Duplicates",
     /*  78 */ "Modified",
@@ -141,7 +141,8 @@ constexpr const char* kDefaultEntries[kCatalogueSize] = {
     /* 119 */ "-",
     /* 120 */ "Name of file to open",
     /* 121 */
-    "Please enter your SMTP server settings at Options dialog, Notifications tab, Advanced button in order "
+    "Please enter your SMTP server settings at Options dialog, Notifications tab, 'Email settings' button in "
+    "order "
     "e-mail notification work",
     /* 122 */ "Min &value:",
     /* 123 */ "M&ax value:",
@@ -176,7 +177,8 @@ constexpr const char* kDefaultEntries[kCatalogueSize] = {
     /* 150 */ "-",
     /* 151 */ "This message box appeared because SMTP server settings are not set properly.",
     /* 152 */
-    "To adjust SMTP server settings please open the Options dialog, Notifications page, button 'Advanced'",
+    "To adjust SMTP server settings please open the Options dialog, Notifications page, button 'Email "
+    "settings'",
     /* 153 */ "Disk label",
     /* 154 */ "Close Vantorix before running",
     /* 155 */ "Example: 0123456789",

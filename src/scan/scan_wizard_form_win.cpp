@@ -105,7 +105,7 @@ FormSpec ScanWizardDesign() {
             "now "
             "or later. You can find the last scan results in the main program window right-click context "
             "menu, "
-            "Tools | View results submenu."),
+            "Reports | View latest results submenu."),
         {.kind = ControlKind::CheckBox,
          .name = "cbViewResults",
          .parent = r,
