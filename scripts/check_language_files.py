@@ -11,8 +11,9 @@ For each file it checks:
     the HTML character set of the file's code page;
   - the catalogue: exactly as many entries as English (182), "-" where English has "-";
   - every text against its English text: the same placeholders (%1 to %5, %s, %d, "||", the two
-    characters backslash and n, doubled backslashes), the same leading and trailing blanks, an
-    accelerator ("&" before a character) exactly where English has one;
+    characters backslash and n, doubled backslashes), the same link targets of tips ("||URL=...||"),
+    the same leading and trailing blanks, an accelerator ("&" before a character) exactly where
+    English has one;
   - the accelerators of the items of each menu level and of the controls of each dialog page are
     unique (English's own clashes are shown as notes only).
 
@@ -122,7 +123,12 @@ GROUPS = _menus("mi") + _menus("pmi") + [
     _items("dlgTemp", "lblMask", "cbTempAttr", "btnCancel"),
     _items("dlgInfo", "btnProperties", "btnOK"),
     _items("frmClickThruConfirm", "cbWarn", "btnOK", "btnCancel"),
+    _items("dlgTips", "btnNext", "btnClose"),
+    _items("dlgInitial", "rbSticker", "rbClassic", "btnOK"),
 ]
+
+# The target of a tip's link ("||URL=target||text") is a help topic or a file: never translated.
+LINK_TARGET = re.compile(r"\|\|URL=([^|]*)\|\|", re.IGNORECASE)
 
 
 class LanguageFile:
@@ -268,6 +274,8 @@ def compare_texts(english, translation):
     if (blanks(english)[0] > 0) != (blanks(translation)[0] > 0) or \
             (blanks(english)[1] > 0) != (blanks(translation)[1] > 0):
         faults.append("leading or trailing blanks differ from English")
+    if LINK_TARGET.findall(english) != LINK_TARGET.findall(translation):
+        faults.append(f"link targets {LINK_TARGET.findall(translation)} differ from English {LINK_TARGET.findall(english)}")
     wanted, found = len(accelerators(english)), len(accelerators(translation))
     if wanted and not found:
         faults.append('has no accelerator ("&" before a letter) where English has one')
