@@ -113,8 +113,9 @@ GROUPS = _menus("mi") + _menus("pmi") + [
     ["Strings.23", "Strings.24", "Strings.25"],
     _items("dlgSearch", "cbTemporary", "btnSettings") + _WIZARD_BUTTONS
     + [("dlgSearch.btnNext", "Strings.17")],
+    # On the results page the Next button says Finish; its designed caption is kept apart too.
     _items("dlgSearch", "cbViewResults", "cbStoreChangesDatabase") + _WIZARD_BUTTONS
-    + ["Strings.12"],
+    + [("dlgSearch.btnNext", "Strings.12")],
     _items("dlgInstall", "lblLanguage") + _INSTALL_BUTTONS,
     _items("dlgInstall", "btnPrint", "rbAccept", "rbDontAccept") + _INSTALL_BUTTONS,
     _items("dlgInstall", "btnBrowse") + _INSTALL_BUTTONS,
