@@ -67,4 +67,23 @@ bool WaitUntil(Condition condition, DWORD milliseconds = 15000) {
     }
 }
 
+// The first top-level window of the class that `accept` takes, once there is one; null after the time.
+template <typename Accept>
+HWND WaitForTopWindow(const wchar_t* className, Accept accept, DWORD milliseconds = 15000) {
+    HWND found = nullptr;
+    WaitUntil(
+        [&] {
+            HWND window = nullptr;
+            while ((window = FindWindowExW(nullptr, window, className, nullptr)) != nullptr) {
+                if (accept(window)) {
+                    found = window;
+                    return true;
+                }
+            }
+            return false;
+        },
+        milliseconds);
+    return found;
+}
+
 }  // namespace vx::e2e
