@@ -13,6 +13,7 @@
 #include "install/archive_format.h"
 #include "install/install_plan.h"
 #include "install/lzhuf.h"
+#include "platform/win/handles_win.h"
 #include "platform/win/paths_win.h"
 #include "test_folders_win.h"
 #include "user_input.h"
@@ -571,14 +572,25 @@ HWND RelayWindowOf(DWORD processId) {
         L"TVxRelayWindow", [&](HWND window) { return WindowProcessId(window) == processId; }, 30000);
 }
 
+// The test switch's value for the next program started from here, and no longer after.
+class UnelevatedStart {
+public:
+    UnelevatedStart() { SetEnvironmentVariableW(L"VX_TEST_INTEGRITY_CLASS", L"3"); }
+    ~UnelevatedStart() { SetEnvironmentVariableW(L"VX_TEST_INTEGRITY_CLASS", nullptr); }
+    UnelevatedStart(const UnelevatedStart&) = delete;
+    UnelevatedStart& operator=(const UnelevatedStart&) = delete;
+};
+
 // Wine runs every process elevated; the program's test switch makes the first process take itself
 // for a medium-integrity one (and only that process: it drops the switch from its environment).
 TEST_F(InstallTest, AnUnelevatedSetupLetsAnElevatedCopyInstallAndStartsTheProgramForIt) {
     settings.WriteInteger(kSettingsKey, "OnceStarted", 1);
     settings.WriteInteger(kSettingsKey, "DisplaySplash", 0);
-    SetEnvironmentVariableW(L"VX_TEST_INTEGRITY_CLASS", L"3");
-    Process setup = LaunchSetup(L"/instdir=C:\\Tools\\VX");
-    SetEnvironmentVariableW(L"VX_TEST_INTEGRITY_CLASS", nullptr);
+    Process setup;
+    {
+        UnelevatedStart unelevated;
+        setup = LaunchSetup(L"/instdir=C:\\Tools\\VX");
+    }
     ASSERT_TRUE(setup.Started());
 
     // The first process shows no wizard: it keeps a hidden relay window without a task-bar button.
@@ -622,6 +634,61 @@ TEST_F(InstallTest, AnUnelevatedSetupLetsAnElevatedCopyInstallAndStartsTheProgra
     ASSERT_TRUE(setup.WaitForExit(30000));
     EXPECT_EQ(setup.ExitCode(), 0u);
     EXPECT_FALSE(IsWindow(relay));
+}
+
+TEST_F(InstallTest, ACopyStartedForElevationThatStillLacksRightsStartsNoOtherCopy) {
+    long exitCode = -1;
+    {
+        UnelevatedStart unelevated;
+        exitCode = RunAndWait(DistFolder() + L"VX-setup.exe", L"/hwnd=1 /instdir=C:\\Tools\\VX", 30000);
+    }
+    EXPECT_EQ(exitCode, 3);
+    EXPECT_FALSE(FileExists(kFolder + L"\\VX.exe"));
+    const auto logs = ErrorLogs();
+    ASSERT_EQ(logs.size(), 1u);
+    EXPECT_EQ(ReadAll(logs.front()),
+              "Error 3. The installer do not have enough rights to complete this operation. The installation "
+              "cannot continue. \r\n");
+}
+
+TEST_F(InstallTest, FromARemovableDiskTheElevatedCopyRunsFromTheTemporaryFolderAndRemovesItself) {
+    const std::wstring onDisk = L"A:\\VX-setup.exe";
+    ASSERT_EQ(GetDriveTypeW(L"A:\\"), static_cast<UINT>(DRIVE_REMOVABLE));
+    ASSERT_TRUE(CopyFileW((DistFolder() + L"VX-setup.exe").c_str(), onDisk.c_str(), FALSE));
+    wchar_t temp[MAX_PATH + 1];
+    GetTempPathW(MAX_PATH + 1, temp);
+    const std::wstring copyPath = std::wstring(temp) + L"VX-setup.exe";
+    DeleteFileW(copyPath.c_str());
+
+    Process setup;
+    {
+        UnelevatedStart unelevated;
+        setup = LaunchProgram(onDisk, L"/instdir=C:\\Tools\\VX");
+    }
+    ASSERT_TRUE(setup.Started());
+    HWND wizard = WaitForWizardOf([&](DWORD id) { return id != setup.Id(); });
+    ASSERT_NE(wizard, nullptr);
+    {
+        UniqueHandle copy(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, WindowProcessId(wizard)));
+        ASSERT_TRUE(copy);
+        wchar_t image[MAX_PATH + 1] = {};
+        DWORD length = MAX_PATH + 1;
+        ASSERT_TRUE(QueryFullProcessImageNameW(copy.get(), 0, image, &length));
+        EXPECT_TRUE(EqualsIgnoreCase(Narrow(image), Narrow(copyPath))) << Narrow(image);
+    }
+
+    WizardDriver driver(wizard);
+    ASSERT_TRUE(driver.OnPage("cbLanguages"));
+    driver.ClickItem("btnCancel");
+    HWND box = WaitForMessageBox(WindowProcessId(wizard));
+    ASSERT_NE(box, nullptr);
+    ClickDialogButton(box, IDYES);
+    ASSERT_TRUE(setup.WaitForExit(30000));
+    EXPECT_EQ(setup.ExitCode(), 0u);
+    EXPECT_TRUE(WaitUntil([&] { return !FileExists(copyPath); }, 30000))
+        << "the copy deletes itself once it has ended";
+    EXPECT_TRUE(FileExists(onDisk)) << "the file the user started stays";
+    DeleteFileW(onDisk.c_str());
 }
 
 }  // namespace
