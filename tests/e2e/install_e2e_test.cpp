@@ -572,15 +572,6 @@ HWND RelayWindowOf(DWORD processId) {
         L"TVxRelayWindow", [&](HWND window) { return WindowProcessId(window) == processId; }, 30000);
 }
 
-// The test switch's value for the next program started from here, and no longer after.
-class UnelevatedStart {
-public:
-    UnelevatedStart() { SetEnvironmentVariableW(L"VX_TEST_INTEGRITY_CLASS", L"3"); }
-    ~UnelevatedStart() { SetEnvironmentVariableW(L"VX_TEST_INTEGRITY_CLASS", nullptr); }
-    UnelevatedStart(const UnelevatedStart&) = delete;
-    UnelevatedStart& operator=(const UnelevatedStart&) = delete;
-};
-
 // Wine runs every process elevated; the program's test switch makes the first process take itself
 // for a medium-integrity one (and only that process: it drops the switch from its environment).
 TEST_F(InstallTest, AnUnelevatedSetupLetsAnElevatedCopyInstallAndStartsTheProgramForIt) {

@@ -86,4 +86,14 @@ HWND WaitForTopWindow(const wchar_t* className, Accept accept, DWORD millisecond
     return found;
 }
 
+// While it lives, programs started from here take themselves for medium-integrity processes (the
+// program's test switch; Wine runs every process elevated).
+class UnelevatedStart {
+public:
+    UnelevatedStart() { SetEnvironmentVariableW(L"VX_TEST_INTEGRITY_CLASS", L"3"); }
+    ~UnelevatedStart() { SetEnvironmentVariableW(L"VX_TEST_INTEGRITY_CLASS", nullptr); }
+    UnelevatedStart(const UnelevatedStart&) = delete;
+    UnelevatedStart& operator=(const UnelevatedStart&) = delete;
+};
+
 }  // namespace vx::e2e

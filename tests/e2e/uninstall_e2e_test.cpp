@@ -227,17 +227,19 @@ TEST_F(UninstallTest, ConfirmedRemovalWithAFileInUseAsksForTheRestart) {
 // Wine runs every process elevated; the program's test switch makes the first process take itself
 // for a medium-integrity one (and only that process: it drops the switch from its environment).
 TEST_F(UninstallTest, WithoutElevationAnElevatedCopyAsksOrASilentRunEndsWithNoRights) {
-    SetEnvironmentVariableW(L"VX_TEST_INTEGRITY_CLASS", L"3");
-    uninstaller_ = Uninstall(L"/UnInstall /S");
-    SetEnvironmentVariableW(L"VX_TEST_INTEGRITY_CLASS", nullptr);
+    {
+        UnelevatedStart unelevated;
+        uninstaller_ = Uninstall(L"/UnInstall /S");
+    }
     ASSERT_TRUE(uninstaller_.WaitForExit(30000));
     EXPECT_EQ(uninstaller_.ExitCode(), 3u) << "silent: no elevated copy, and no removal";
     EXPECT_TRUE(Exists(program_));
     EXPECT_TRUE(machine_.KeyExists(kUninstallKey));
 
-    SetEnvironmentVariableW(L"VX_TEST_INTEGRITY_CLASS", L"3");
-    uninstaller_ = Uninstall(L"/UnInstall");
-    SetEnvironmentVariableW(L"VX_TEST_INTEGRITY_CLASS", nullptr);
+    {
+        UnelevatedStart unelevated;
+        uninstaller_ = Uninstall(L"/UnInstall");
+    }
     ASSERT_TRUE(uninstaller_.Started());
     const DWORD first = uninstaller_.Id();
     // The question comes from the elevated copy, started with the whole command line.
