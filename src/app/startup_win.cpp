@@ -18,6 +18,7 @@
 #include "mainwindow/main_messages.h"
 #include "mainwindow/upper_windows_win.h"
 #include "platform/win/handles_win.h"
+#include "platform/win/instance_mutex_win.h"
 #include "platform/win/log_win.h"
 #include "platform/win/paths_win.h"
 #include "platform/win/registry_win.h"
@@ -25,18 +26,6 @@
 namespace vx {
 
 namespace {
-
-// Set when another process (possibly of another user's logon) holds the instance mutex.
-bool g_anotherInstanceRunning = false;
-
-UniqueHandle CreateInstanceMutex() {
-    UniqueHandle mutex(CreateMutexW(nullptr, FALSE, Widen(kInstanceMutexName).c_str()));
-    const DWORD error = GetLastError();
-    if ((mutex && error == ERROR_ALREADY_EXISTS) || (!mutex && error == ERROR_ACCESS_DENIED)) {
-        g_anotherInstanceRunning = true;
-    }
-    return mutex;
-}
 
 HWND FindRunningMonitor() {
     return FindWindowW(Widen(kMainWindowClass).c_str(), Widen(kMainWindowCaption).c_str());
@@ -133,7 +122,7 @@ int RunProgram() {
     }
     if (IsLogSwitch(first)) InstallFileLog(kLogPath, FallbackLogPath());
 
-    const UniqueHandle instanceMutex = CreateInstanceMutex();
+    InstanceMutex instanceMutex(kInstanceMutexName);
     InitLanguageFonts();
     const bool archiveAppended = ProgramCarriesArchive(ExePath());
     const bool reset = IsResetSwitch(first);
@@ -168,10 +157,10 @@ int RunProgram() {
         case Role::Installer: {
             std::function<void()> closeMonitor;
             if (running) closeMonitor = [running] { CloseRunningMonitor(running); };
-            return RunInstaller(arguments.items, closeMonitor);
+            return RunInstaller(arguments.items, closeMonitor, instanceMutex);
         }
         case Role::Uninstaller:
-            return RunUninstaller(arguments.items);
+            return RunUninstaller(arguments.items, instanceMutex);
         case Role::Monitor:
             break;
     }

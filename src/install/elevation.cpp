@@ -53,6 +53,12 @@ bool MustElevate(int integrityClass) {
     return integrityClass == kIntegrityLow || integrityClass == kIntegrityMedium;
 }
 
+ElevationStep DecideElevation(bool vistaOrLater, int integrityClass, bool silent, bool startedForElevation) {
+    if (!vistaOrLater || !MustElevate(integrityClass)) return ElevationStep::Continue;
+    if (silent || startedForElevation) return ElevationStep::NoRights;
+    return ElevationStep::Relaunch;
+}
+
 std::vector<uint8_t> PackRunRequest(const RunRequest& request) {
     const std::u16string text =
         ToUtf16(request.file) + u"\r" + ToUtf16(request.parameters) + u"\r" + ToUtf16(request.folder) + u"\r";
@@ -99,6 +105,23 @@ bool MustCopyBeforeElevating(std::string_view programFile, bool driveIsFixed) {
                                 ((programFile[0] >= 'A' && programFile[0] <= 'Z') ||
                                  (programFile[0] >= 'a' && programFile[0] <= 'z'));
     return !(hasDriveLetter && driveIsFixed);
+}
+
+ElevatedStart PlanElevatedStart(std::string_view programFile, bool driveIsFixed, std::string_view tempFolder,
+                                bool removeCopy, uint64_t relayWindow, std::string_view commandLine) {
+    ElevatedStart start;
+    start.parameters = ElevatedParameters(relayWindow, commandLine);
+    if (!MustCopyBeforeElevating(programFile, driveIsFixed)) {
+        start.program = std::string(programFile);
+        return start;
+    }
+    const size_t slash = programFile.find_last_of("\\/:");
+    const std::string_view name =
+        slash == std::string_view::npos ? programFile : programFile.substr(slash + 1);
+    start.program = std::string(tempFolder) + std::string(name);
+    start.copyFirst = true;
+    if (removeCopy) start.parameters = "/remapp " + start.parameters;
+    return start;
 }
 
 }  // namespace vx

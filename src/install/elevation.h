@@ -20,6 +20,17 @@ int IntegrityClassFromRid(std::optional<uint32_t> rid);
 // Low and medium processes must start an elevated copy of themselves.
 bool MustElevate(int integrityClass);
 
+// What the installer does about its rights before it shows anything.
+enum class ElevationStep {
+    Continue,  // rights enough (or no integrity levels on this system): install here
+    Relaunch,  // start an elevated copy and serve as its relay window
+    NoRights,  // end with the no-rights exit code
+};
+// `startedForElevation`: this process is the copy started for elevation ("/hwnd=" given). Still
+// lacking rights, it ends instead of starting yet another copy, which would go on for ever.
+// A silent run never asks for elevation.
+ElevationStep DecideElevation(bool vistaOrLater, int integrityClass, bool silent, bool startedForElevation);
+
 // The relay window's copy-data kinds.
 inline constexpr uint32_t kRelayAnnounce = 1;  // no payload: the elevated copy's window
 inline constexpr uint32_t kRelayRun = 2;       // start a program as the unelevated user
@@ -49,5 +60,17 @@ std::string ElevatedParameters(uint64_t relayWindow, std::string_view commandLin
 // Whether a program file must be copied to the temporary folder before the elevated start: it
 // does not lie on a local fixed disk. `driveIsFixed` tells for a drive letter ("C:\").
 bool MustCopyBeforeElevating(std::string_view programFile, bool driveIsFixed);
+
+// The elevated start of the program: which file is started with the verb "runas", and with which
+// parameters.
+struct ElevatedStart {
+    std::string program;     // the program file itself, or its copy in the temporary folder
+    std::string parameters;  // ["/remapp "] "/hwnd=" relay " " the whole command line
+    bool copyFirst = false;  // `program` is a copy to make first (and to delete when the start fails)
+};
+// `tempFolder` ends with a backslash. A copy gets "/remapp " in front when `removeCopy` asks that
+// it deletes itself at its end.
+ElevatedStart PlanElevatedStart(std::string_view programFile, bool driveIsFixed, std::string_view tempFolder,
+                                bool removeCopy, uint64_t relayWindow, std::string_view commandLine);
 
 }  // namespace vx

@@ -9,6 +9,7 @@
 #include "core/utf.h"
 #include "install/elevation.h"
 #include "platform/win/handles_win.h"
+#include "platform/win/instance_mutex_win.h"
 
 namespace vx {
 
@@ -122,8 +123,29 @@ bool IsVistaOrLater() {
     return VerifyVersionInfoW(&version, VER_MAJORVERSION, condition) != 0;
 }
 
+namespace {
+
+// The class the test switch asks for, read once; negative when it asks for none.
+int TestSwitchClass() {
+    static const int injected = [] {
+        const std::wstring name = Widen(kTestIntegritySwitch);
+        wchar_t value[8] = {};
+        const DWORD length = GetEnvironmentVariableW(name.c_str(), value, 8);
+        if (length == 0) return -1;
+        SetEnvironmentVariableW(name.c_str(), nullptr);
+        const std::wstring text(value, length < 8 ? length : 0);
+        if (text == L"2") return kIntegrityLow;
+        if (text == L"3") return kIntegrityMedium;
+        return -1;
+    }();
+    return injected;
+}
+
+}  // namespace
+
 int GetIntegrityClass() {
     if (g_injectedClass >= 0) return g_injectedClass;
+    if (const int injected = TestSwitchClass(); injected >= 0) return injected;
     if (!IsVistaOrLater()) return kIntegrityUnknown;
     return IntegrityClassFromRid(OwnIntegrityRid());
 }
@@ -171,48 +193,60 @@ void RelayWindow::Serve(unsigned firstIntervalMs) {
     window_ = 0;
 }
 
-bool RelaunchElevated(const std::string& programFile, bool removeCopy) {
+bool RelaunchElevated(const std::string& programFile, bool removeCopy, InstanceMutex& instanceMutex) {
     RelayWindow relay;
+    instanceMutex.Release();
     if (!relay.Valid()) return false;
 
-    std::wstring program = Widen(programFile);
-    std::wstring copy;
-    std::wstring prefix;
-    if (!IsOnFixedDrive(program)) {
-        wchar_t tempFolder[MAX_PATH + 1] = {};
-        if (!GetTempPathW(MAX_PATH, tempFolder)) return false;
-        copy = std::wstring(tempFolder) + program.substr(program.find_last_of(L"\\/:") + 1);
-        if (!CopyFileW(program.c_str(), copy.c_str(), FALSE)) return false;
-        program = copy;
-        if (removeCopy) prefix = L"/remapp ";
+    wchar_t tempFolder[MAX_PATH + 1] = {};
+    const DWORD tempLength = GetTempPathW(MAX_PATH + 1, tempFolder);
+    const ElevatedStart start =
+        PlanElevatedStart(programFile, IsOnFixedDrive(Widen(programFile)), Narrow(tempFolder), removeCopy,
+                          relay.Handle(), Narrow(GetCommandLineW()));
+    const std::wstring program = Widen(start.program);
+    if (start.copyFirst) {
+        if (tempLength == 0 || tempLength > MAX_PATH) return false;
+        if (!CopyFileW(Widen(programFile).c_str(), program.c_str(), FALSE)) return false;
     }
-    const std::wstring parameters =
-        prefix + Widen(ElevatedParameters(relay.Handle(), Narrow(GetCommandLineW())));
+    const std::wstring parameters = Widen(start.parameters);
     const auto result = reinterpret_cast<INT_PTR>(
         ShellExecuteW(nullptr, L"runas", program.c_str(), parameters.c_str(), nullptr, SW_SHOWNORMAL));
     if (result <= 32) {
-        if (!copy.empty()) DeleteFileW(copy.c_str());
+        if (start.copyFirst) DeleteFileW(program.c_str());
         return false;
     }
     relay.Serve(kRelayFirstIntervalMs);
     return true;
 }
 
+bool SendRelayAnnouncement(uintptr_t relayWindow, uintptr_t ownWindow) {
+    HWND relay = reinterpret_cast<HWND>(relayWindow);
+    if (!relay || !IsWindow(relay)) return false;
+    COPYDATASTRUCT data{kRelayAnnounce, 0, nullptr};
+    return SendMessageW(relay, WM_COPYDATA, static_cast<WPARAM>(ownWindow),
+                        reinterpret_cast<LPARAM>(&data)) != 0;
+}
+
+bool SendRelayRun(uintptr_t relayWindow, uintptr_t ownWindow, const RunRequest& request) {
+    HWND relay = reinterpret_cast<HWND>(relayWindow);
+    if (!relay || !IsWindow(relay)) return false;
+    std::vector<uint8_t> bytes = PackRunRequest(request);
+    COPYDATASTRUCT data{kRelayRun, static_cast<DWORD>(bytes.size()), bytes.data()};
+    return SendMessageW(relay, WM_COPYDATA, static_cast<WPARAM>(ownWindow),
+                        reinterpret_cast<LPARAM>(&data)) != 0;
+}
+
 bool AnnounceToRelayWindow(uintptr_t ownWindow) {
     HWND relay = ParentRelayWindow();
     if (!relay) return false;
     g_ownWindow = reinterpret_cast<HWND>(ownWindow);
-    COPYDATASTRUCT data{kRelayAnnounce, 0, nullptr};
-    return SendMessageW(relay, WM_COPYDATA, reinterpret_cast<WPARAM>(g_ownWindow),
-                        reinterpret_cast<LPARAM>(&data)) != 0;
+    return SendRelayAnnouncement(reinterpret_cast<uintptr_t>(relay), ownWindow);
 }
 
 bool RunUnelevated(const std::string& file, const std::string& parameters, const std::string& folder) {
     if (HWND relay = ParentRelayWindow()) {
-        std::vector<uint8_t> bytes = PackRunRequest({file, parameters, folder});
-        COPYDATASTRUCT data{kRelayRun, static_cast<DWORD>(bytes.size()), bytes.data()};
-        return SendMessageW(relay, WM_COPYDATA, reinterpret_cast<WPARAM>(g_ownWindow),
-                            reinterpret_cast<LPARAM>(&data)) != 0;
+        return SendRelayRun(reinterpret_cast<uintptr_t>(relay), reinterpret_cast<uintptr_t>(g_ownWindow),
+                            {file, parameters, folder});
     }
     const std::wstring wideFile = Widen(file);
     const std::wstring wideParameters = Widen(parameters);

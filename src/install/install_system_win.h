@@ -14,8 +14,9 @@ struct InstallSystem {
     std::function<void(const std::string& path)> cancelScheduled;
     // 0 (no integrity information: full rights), 2 low, 3 medium, 4 high or system.
     std::function<int()> integrityClass;
-    // Starts this program again elevated and waits until that copy ends.
-    std::function<void()> relaunchElevated;
+    // Starts this program again elevated and waits until that copy ends; false when it could not
+    // be started.
+    std::function<bool()> relaunchElevated;
     // Starts a program as the user who started the installer.
     std::function<bool(const std::string& file, const std::string& parameters, const std::string& folder)>
         runUnelevated;
@@ -24,6 +25,9 @@ struct InstallSystem {
     std::function<void(uintptr_t window)> announceToRelay;
 };
 
-InstallSystem DefaultInstallSystem();
+class InstanceMutex;
+
+// `instanceMutex` is released before an elevated copy of the program starts.
+InstallSystem DefaultInstallSystem(InstanceMutex& instanceMutex);
 
 }  // namespace vx

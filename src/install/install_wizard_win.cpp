@@ -12,10 +12,12 @@
 #include "core/text.h"
 #include "core/utf.h"
 #include "install/archive_locator.h"
+#include "install/elevation.h"
 #include "install/install_plan.h"
 #include "install/install_system_win.h"
 #include "install/install_target_win.h"
 #include "install/install_wizard.h"
+#include "install/restart_operations_win.h"
 #include "install/shell_links_win.h"
 #include "install/uninstall_texts.h"
 #include "install/unpacker.h"
@@ -23,6 +25,7 @@
 #include "intl/catalogue.h"
 #include "intl/language_lists_win.h"
 #include "intl/language_win.h"
+#include "platform/win/instance_mutex_win.h"
 #include "platform/win/paths_win.h"
 #include "platform/win/registry_win.h"
 #include "platform/win/startup_shortcut_win.h"
@@ -353,6 +356,7 @@ public:
         const int percent =
             maximum == 0 ? 0 : static_cast<int>(std::min<uint64_t>(100, position * 100 / maximum));
         SendMessageW(bar, PBM_SETPOS, static_cast<WPARAM>(percent), 0);
+        UpdateWindow(bar);
     }
 
 private:
@@ -426,6 +430,11 @@ public:
     void ClearProgress() override {
         SetWindowTextOf(Item("lblFile"), "");
         SendMessageW(Item("pbFile"), PBM_SETPOS, 0, 0);
+        // The copying runs on this thread: the page is painted now, or it would show only once the
+        // copying is over, with the previous page's remains until then.
+        if (!switches_.silent)
+            RedrawWindow(form_.Handle(), nullptr, nullptr,
+                         RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
     }
     void HideRun() override {
         SetChecked(Item("cbRun"), false);
@@ -566,20 +575,23 @@ std::unique_ptr<Form> CreateInstallWizardForm(HWND owner) {
     return Form::Create(InstallDesign(), owner);
 }
 
-int RunInstaller(const std::vector<std::string>& arguments, const std::function<void()>& closeMonitor) {
-    const InstallSwitches switches = ParseInstallSwitches(arguments);
-    const InstallSystem system = DefaultInstallSystem();
-    RunOutcome rights;
+namespace {
 
-    const int integrity = RealWindowsVersion().major >= 6 ? system.integrityClass() : 0;
-    if (integrity == 2 || integrity == 3) {
-        if (switches.silent) {
-            rights.Fail(kExitNoRights, kErrorNoRights);
-            SaveErrorLog(rights);
-            return rights.ExitCode();
-        }
-        system.relaunchElevated();
-        return kExitOk;
+int RunInstallerRole(const InstallSwitches& switches, const std::function<void()>& closeMonitor,
+                     InstanceMutex& instanceMutex) {
+    const InstallSystem system = DefaultInstallSystem(instanceMutex);
+
+    const bool vista = RealWindowsVersion().major >= 6;
+    const ElevationStep step = DecideElevation(vista, vista ? system.integrityClass() : kIntegrityUnknown,
+                                               switches.silent, switches.relayWindow.has_value());
+    if (step != ElevationStep::Continue) {
+        // Ends when the elevated copy has ended; an elevated start that did not happen (refused,
+        // or no program to start) installs nothing and must not pass for success.
+        if (step == ElevationStep::Relaunch && system.relaunchElevated()) return kExitOk;
+        RunOutcome rights;
+        rights.Fail(kExitNoRights, kErrorNoRights);
+        SaveErrorLog(rights);
+        return rights.ExitCode();
     }
     FillDefaultCatalogueIfEmpty();
 
@@ -744,8 +756,20 @@ int RunInstaller(const std::vector<std::string>& arguments, const std::function<
     for (const std::string& file : tempFiles) DeleteFileW(Widen(file).c_str());
 
     SaveErrorLog(wizard.Outcome());
+    instanceMutex.Release();
     if (wizard.RestartRequested()) system.restartComputer();
     return wizard.Outcome().ExitCode();
+}
+
+}  // namespace
+
+int RunInstaller(const std::vector<std::string>& arguments, const std::function<void()>& closeMonitor,
+                 InstanceMutex& instanceMutex) {
+    const InstallSwitches switches = ParseInstallSwitches(arguments);
+    const int exitCode = RunInstallerRole(switches, closeMonitor, instanceMutex);
+    // A copy made in the temporary folder for the elevated start deletes itself once it has ended.
+    if (switches.removeCopy) RemoveSelfLater({});
+    return exitCode;
 }
 
 }  // namespace vx

@@ -10,12 +10,15 @@
 namespace vx {
 
 class Form;
+class InstanceMutex;
 
 // The wizard's window as its table builds it, hidden.
 std::unique_ptr<Form> CreateInstallWizardForm(HWND owner);
 
 // Runs the wizard (or the silent installation) and returns the process's exit code.
-// `closeMonitor` is set when a monitor is running; it closes it and waits for it.
-int RunInstaller(const std::vector<std::string>& arguments, const std::function<void()>& closeMonitor);
+// `closeMonitor` is set when a monitor is running; it closes it and waits for it. The process's
+// instance mutex is released before an elevated copy starts.
+int RunInstaller(const std::vector<std::string>& arguments, const std::function<void()>& closeMonitor,
+                 InstanceMutex& instanceMutex);
 
 }  // namespace vx

@@ -13,6 +13,7 @@
 #include "intl/language_win.h"
 #include "platform/data_folder.h"
 #include "platform/win/files_win.h"
+#include "platform/win/instance_mutex_win.h"
 #include "platform/win/paths_win.h"
 #include "platform/win/registry_win.h"
 
@@ -139,7 +140,7 @@ int FinishRemovalAtLogon() {
     return 0;
 }
 
-int RunUninstaller(const std::vector<std::string>& arguments) {
+int RunUninstaller(const std::vector<std::string>& arguments, InstanceMutex& instanceMutex) {
     const SetupSwitches switches = ReadSetupSwitches(arguments);
     const std::string program = PlainPath(ExePath());
     const std::string folder = PlainPath(ExeDirectory());
@@ -148,9 +149,16 @@ int RunUninstaller(const std::vector<std::string>& arguments) {
     const UninstallGate gate = DecideUninstallGate(IsVistaOrLater(), GetIntegrityClass(), switches.silent,
                                                    CanWriteMachineSettings());
     if (gate == UninstallGate::Elevate) {
+        // The elevated copy must not take this process for another running instance.
+        instanceMutex.Release();
         const std::wstring parameters = GetCommandLineW();
-        ShellExecuteW(nullptr, L"runas", Widen(program).c_str(), parameters.c_str(), nullptr, SW_SHOWNORMAL);
-        return 0;
+        const auto started = reinterpret_cast<INT_PTR>(ShellExecuteW(
+            nullptr, L"runas", Widen(program).c_str(), parameters.c_str(), nullptr, SW_SHOWNORMAL));
+        if (started > 32) return 0;
+        // Elevation refused: nothing was removed, which must not pass for success.
+        errors.push_back(kErrorLineRights);
+        SaveErrorLog(errors);
+        return 3;
     }
     const UninstallTexts texts = ReadTexts(folder);
     if (gate == UninstallGate::NoRights) {

@@ -2,6 +2,7 @@
 // archive, and as the wizard a user steps through.
 #include <windows.h>
 #include <shlobj.h>
+#include <tlhelp32.h>
 
 #include <algorithm>
 
@@ -12,7 +13,9 @@
 #include "install/archive_format.h"
 #include "install/install_plan.h"
 #include "install/lzhuf.h"
+#include "platform/win/handles_win.h"
 #include "platform/win/paths_win.h"
+#include "test_folders_win.h"
 #include "user_input.h"
 
 namespace vx::e2e {
@@ -48,26 +51,6 @@ bool WriteAll(const std::wstring& path, const std::vector<uint8_t>& bytes) {
     const bool ok = WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
     CloseHandle(file);
     return ok && written == bytes.size();
-}
-
-void DeleteTree(const std::wstring& folder) {
-    WIN32_FIND_DATAW found;
-    HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &found);
-    if (search != INVALID_HANDLE_VALUE) {
-        do {
-            const std::wstring name = found.cFileName;
-            if (name == L"." || name == L"..") continue;
-            const std::wstring path = folder + L"\\" + name;
-            if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-                DeleteTree(path);
-            } else {
-                SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-                DeleteFileW(path.c_str());
-            }
-        } while (FindNextFileW(search, &found));
-        FindClose(search);
-    }
-    RemoveDirectoryW(folder.c_str());
 }
 
 std::wstring ShellFolder(int csidl) {
@@ -134,9 +117,10 @@ protected:
         MonitorTest::TearDown();
     }
     void Clean() {
-        DeleteTree(kFolder);
-        DeleteTree(L"C:\\EvilTest");
-        DeleteTree(ProgramGroup());
+        tests::RemoveTree(kFolder);
+        tests::RemoveTree(L"C:\\EvilTest");
+        tests::RemoveTree(L"C:\\SlowSetup");
+        tests::RemoveTree(ProgramGroup());
         DeleteFileW((ShellFolder(CSIDL_DESKTOPDIRECTORY) + L"\\Vantorix.lnk").c_str());
         machine.DeleteKeyTree(kUninstallKey);
     }
@@ -354,26 +338,20 @@ TEST_F(InstallTest, AnArchiveThatClimbsOutOfTheFolderInstallsNothingAndFails) {
               std::string::npos);
 }
 
-// The wizard window of a process, once it shows.
-HWND WaitForWizard(DWORD processId) {
-    HWND found = nullptr;
-    WaitUntil(
-        [&] {
-            HWND window = nullptr;
-            while ((window = FindWindowExW(nullptr, window, L"TdlgInstall", nullptr)) != nullptr) {
-                if (WindowProcessId(window) == processId && IsWindowVisible(window)) {
-                    found = window;
-                    return true;
-                }
-            }
-            return false;
-        },
+// The wizard window of a process that `acceptProcess` takes, once it shows.
+template <typename Accept>
+HWND WaitForWizardOf(Accept acceptProcess) {
+    return WaitForTopWindow(
+        L"TdlgInstall",
+        [&](HWND window) { return acceptProcess(WindowProcessId(window)) && IsWindowVisible(window); },
         60000);
-    return found;
 }
 
-Process LaunchSetup(const std::wstring& arguments) {
-    const std::wstring program = DistFolder() + L"VX-setup.exe";
+HWND WaitForWizard(DWORD processId) {
+    return WaitForWizardOf([processId](DWORD id) { return id == processId; });
+}
+
+Process LaunchProgram(const std::wstring& program, const std::wstring& arguments) {
     std::wstring commandLine = L"\"" + program + L"\" " + arguments;
     STARTUPINFOW startup{};
     startup.cb = sizeof(startup);
@@ -382,6 +360,10 @@ Process LaunchSetup(const std::wstring& arguments) {
                         &startup, &info))
         return Process();
     return Process(info);
+}
+
+Process LaunchSetup(const std::wstring& arguments) {
+    return LaunchProgram(DistFolder() + L"VX-setup.exe", arguments);
 }
 
 class WizardDriver {
@@ -490,6 +472,214 @@ TEST_F(InstallTest, CancelAsksAndNoKeepsTheWizard) {
     ASSERT_TRUE(setup.WaitForExit(20000));
     EXPECT_EQ(setup.ExitCode(), 0u);
     EXPECT_FALSE(FileExists(kFolder + L"\\VX.exe"));
+}
+
+// The delivered distribution with, behind its files, entries big enough that copying them takes
+// seconds: incompressible bytes, packed once by the program's own encoder, stored under several
+// names.
+std::wstring MakeSlowDistribution() {
+    const std::string dist = ReadAll(DistFolder() + L"VX-setup.exe");
+    if (dist.size() < 8) return {};
+    const auto* tail = reinterpret_cast<const uint8_t*>(dist.data() + dist.size() - 8);
+    if (ReadLittleEndian32(tail + 4) != 0xABC01973u) return {};  // a signed trailer is not expected here
+    const uint32_t start = ReadLittleEndian32(tail);
+    std::vector<uint8_t> file(dist.begin(), dist.end() - 8);
+
+    std::vector<uint8_t> data(3 << 20);
+    uint32_t state = 0x9E3779B9u;
+    for (uint8_t& byte : data) {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        byte = static_cast<uint8_t>(state);
+    }
+    const std::vector<uint8_t> packed = LzhufEncode(data);
+    for (int part = 1; part <= 12; ++part) {
+        const std::string name = "media\\part" + std::to_string(part) + ".bin";
+        const auto header =
+            FormatEntryHeader({name, static_cast<int32_t>(packed.size()), static_cast<int32_t>(data.size())});
+        file.insert(file.end(), header.begin(), header.end());
+        file.insert(file.end(), packed.begin(), packed.end());
+    }
+    AppendLittleEndian32(file, start);
+    AppendLittleEndian32(file, 0xABC01973u);
+    CreateDirectoryW(L"C:\\SlowSetup", nullptr);
+    const std::wstring path = L"C:\\SlowSetup\\VX-setup.exe";
+    return WriteAll(path, file) ? path : std::wstring();
+}
+
+// Steps from the welcome page to the page before the copying, accepting the licence.
+void StepToTheReadyPage(WizardDriver& driver) {
+    ASSERT_TRUE(driver.OnPage("cbLanguages"));
+    driver.ClickItem("btnNext");
+    ASSERT_TRUE(driver.OnPage("reLicense"));
+    driver.ClickItem("rbAccept");
+    ASSERT_TRUE(WaitUntil([&] { return IsWindowEnabled(driver.Item("btnNext")) != FALSE; }, 5000));
+    driver.ClickItem("btnNext");
+    ASSERT_TRUE(driver.OnPage("lblDir"));
+    driver.ClickItem("btnNext");
+    ASSERT_TRUE(driver.OnPage("cbDesktop"));
+}
+
+TEST_F(InstallTest, TheCopyingPageShowsEachFileAndItsProgressWhileItIsWritten) {
+    const std::wstring setupFile = MakeSlowDistribution();
+    ASSERT_FALSE(setupFile.empty());
+    Process setup = LaunchProgram(setupFile, L"/instdir=C:\\Tools\\VX");
+    ASSERT_TRUE(setup.Started());
+    HWND wizard = WaitForWizard(setup.Id());
+    ASSERT_NE(wizard, nullptr);
+    WizardDriver driver(wizard);
+    ASSERT_NO_FATAL_FAILURE(StepToTheReadyPage(driver));
+    driver.ClickItem("btnNext");
+
+    // The window's own texts are read without a message, so the busy wizard can be watched.
+    const auto copyingBigFile = [&] {
+        const std::wstring file = WindowText(driver.Item("lblFile"));
+        return IsWindowVisible(driver.Item("pbFile")) && file.find(L"\\media\\part") != std::wstring::npos &&
+               file.find(L"\\media\\part12.bin") == std::wstring::npos;
+    };
+    ASSERT_TRUE(WaitUntil(copyingBigFile, 30000)) << Narrow(WindowText(driver.Item("lblFile")));
+    EXPECT_EQ(driver.Caption(), L"Installing");
+    EXPECT_EQ(WindowText(driver.Item("lblFile")).rfind(L"C:\\Tools\\VX\\media\\part", 0), 0u);
+    EXPECT_FALSE(IsWindowEnabled(driver.Item("btnNext"))) << "nothing to press while copying";
+    SaveWindowScreenshot(L"install-4-copying", wizard);
+
+    ASSERT_TRUE(driver.OnPage("cbRun"));
+    EXPECT_TRUE(FileExists(kFolder + L"\\media\\part12.bin"));
+    driver.ClickItem("cbRun");
+    driver.ClickItem("cbTutorial");
+    driver.ClickItem("btnNext");
+    ASSERT_TRUE(setup.WaitForExit(30000));
+    EXPECT_EQ(setup.ExitCode(), 0u);
+}
+
+// The process that started a process, from the system's process list; 0 when not found.
+DWORD ParentProcessOf(DWORD processId) {
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (snapshot == INVALID_HANDLE_VALUE) return 0;
+    PROCESSENTRY32W entry{};
+    entry.dwSize = sizeof(entry);
+    DWORD parent = 0;
+    for (BOOL more = Process32FirstW(snapshot, &entry); more; more = Process32NextW(snapshot, &entry)) {
+        if (entry.th32ProcessID == processId) parent = entry.th32ParentProcessID;
+    }
+    CloseHandle(snapshot);
+    return parent;
+}
+
+HWND RelayWindowOf(DWORD processId) {
+    return WaitForTopWindow(
+        L"TVxRelayWindow", [&](HWND window) { return WindowProcessId(window) == processId; }, 30000);
+}
+
+// Wine runs every process elevated; the program's test switch makes the first process take itself
+// for a medium-integrity one (and only that process: it drops the switch from its environment).
+TEST_F(InstallTest, AnUnelevatedSetupLetsAnElevatedCopyInstallAndStartsTheProgramForIt) {
+    settings.WriteInteger(kSettingsKey, "OnceStarted", 1);
+    settings.WriteInteger(kSettingsKey, "DisplaySplash", 0);
+    Process setup;
+    {
+        UnelevatedStart unelevated;
+        setup = LaunchSetup(L"/instdir=C:\\Tools\\VX");
+    }
+    ASSERT_TRUE(setup.Started());
+
+    // The first process shows no wizard: it keeps a hidden relay window without a task-bar button.
+    HWND relay = RelayWindowOf(setup.Id());
+    ASSERT_NE(relay, nullptr);
+    EXPECT_FALSE(IsWindowVisible(relay));
+    EXPECT_TRUE(GetWindowLongPtrW(relay, GWL_EXSTYLE) & WS_EX_TOOLWINDOW);
+    // The elevated copy shows the wizard and announces its window to the relay named by "/hwnd=".
+    HWND wizard = WaitForWizardOf([&](DWORD id) { return id != setup.Id(); });
+    ASSERT_NE(wizard, nullptr);
+    const DWORD copy = WindowProcessId(wizard);
+    EXPECT_EQ(ParentProcessOf(copy), setup.Id());
+    EXPECT_TRUE(WaitUntil([&] { return GetPropW(relay, L"VxAnnouncedWindow") == wizard; }, 10000));
+    WizardDriver driver(wizard);
+    ASSERT_TRUE(driver.OnPage("cbLanguages"));
+    SaveWindowScreenshot(L"install-elevated-0-welcome", wizard);
+    SaveScreenshot(L"install-elevated-screen");
+
+    ASSERT_NO_FATAL_FAILURE(StepToTheReadyPage(driver));
+    driver.ClickItem("btnNext");
+    ASSERT_TRUE(driver.OnPage("cbRun"));
+    EXPECT_TRUE(FileExists(kFolder + L"\\Install.alg"));
+    EXPECT_EQ(SendMessageW(driver.Item("cbRun"), BM_GETCHECK, 0, 0), BST_CHECKED);
+    driver.ClickItem("cbTutorial");
+    driver.ClickItem("btnNext");
+
+    // "Run" goes through the relay: the unelevated process starts the installed program.
+    HWND monitor = nullptr;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            const auto windows = MonitorWindows();
+            monitor = windows.empty() ? nullptr : windows.front();
+            return monitor != nullptr;
+        },
+        30000));
+    const DWORD monitorProcess = WindowProcessId(monitor);
+    EXPECT_EQ(ParentProcessOf(monitorProcess), setup.Id()) << "started by the relay window";
+    EXPECT_NE(ParentProcessOf(monitorProcess), copy);
+
+    // Once the elevated copy has ended, the relay's 2-second check ends the first process too.
+    ASSERT_TRUE(setup.WaitForExit(30000));
+    EXPECT_EQ(setup.ExitCode(), 0u);
+    EXPECT_FALSE(IsWindow(relay));
+}
+
+TEST_F(InstallTest, ACopyStartedForElevationThatStillLacksRightsStartsNoOtherCopy) {
+    long exitCode = -1;
+    {
+        UnelevatedStart unelevated;
+        exitCode = RunAndWait(DistFolder() + L"VX-setup.exe", L"/hwnd=1 /instdir=C:\\Tools\\VX", 30000);
+    }
+    EXPECT_EQ(exitCode, 3);
+    EXPECT_FALSE(FileExists(kFolder + L"\\VX.exe"));
+    const auto logs = ErrorLogs();
+    ASSERT_EQ(logs.size(), 1u);
+    EXPECT_EQ(ReadAll(logs.front()),
+              "Error 3. The installer do not have enough rights to complete this operation. The installation "
+              "cannot continue. \r\n");
+}
+
+TEST_F(InstallTest, FromARemovableDiskTheElevatedCopyRunsFromTheTemporaryFolderAndRemovesItself) {
+    const std::wstring onDisk = L"A:\\VX-setup.exe";
+    ASSERT_EQ(GetDriveTypeW(L"A:\\"), static_cast<UINT>(DRIVE_REMOVABLE));
+    ASSERT_TRUE(CopyFileW((DistFolder() + L"VX-setup.exe").c_str(), onDisk.c_str(), FALSE));
+    wchar_t temp[MAX_PATH + 1];
+    GetTempPathW(MAX_PATH + 1, temp);
+    const std::wstring copyPath = std::wstring(temp) + L"VX-setup.exe";
+    DeleteFileW(copyPath.c_str());
+
+    Process setup;
+    {
+        UnelevatedStart unelevated;
+        setup = LaunchProgram(onDisk, L"/instdir=C:\\Tools\\VX");
+    }
+    ASSERT_TRUE(setup.Started());
+    HWND wizard = WaitForWizardOf([&](DWORD id) { return id != setup.Id(); });
+    ASSERT_NE(wizard, nullptr);
+    {
+        UniqueHandle copy(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, WindowProcessId(wizard)));
+        ASSERT_TRUE(copy);
+        wchar_t image[MAX_PATH + 1] = {};
+        DWORD length = MAX_PATH + 1;
+        ASSERT_TRUE(QueryFullProcessImageNameW(copy.get(), 0, image, &length));
+        EXPECT_TRUE(EqualsIgnoreCase(Narrow(image), Narrow(copyPath))) << Narrow(image);
+    }
+
+    WizardDriver driver(wizard);
+    ASSERT_TRUE(driver.OnPage("cbLanguages"));
+    driver.ClickItem("btnCancel");
+    HWND box = WaitForMessageBox(WindowProcessId(wizard));
+    ASSERT_NE(box, nullptr);
+    ClickDialogButton(box, IDYES);
+    ASSERT_TRUE(setup.WaitForExit(30000));
+    EXPECT_EQ(setup.ExitCode(), 0u);
+    EXPECT_TRUE(WaitUntil([&] { return !FileExists(copyPath); }, 30000))
+        << "the copy deletes itself once it has ended";
+    EXPECT_TRUE(FileExists(onDisk)) << "the file the user started stays";
+    DeleteFileW(onDisk.c_str());
 }
 
 }  // namespace

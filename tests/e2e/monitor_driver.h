@@ -67,4 +67,33 @@ bool WaitUntil(Condition condition, DWORD milliseconds = 15000) {
     }
 }
 
+// The first top-level window of the class that `accept` takes, once there is one; null after the time.
+template <typename Accept>
+HWND WaitForTopWindow(const wchar_t* className, Accept accept, DWORD milliseconds = 15000) {
+    HWND found = nullptr;
+    WaitUntil(
+        [&] {
+            HWND window = nullptr;
+            while ((window = FindWindowExW(nullptr, window, className, nullptr)) != nullptr) {
+                if (accept(window)) {
+                    found = window;
+                    return true;
+                }
+            }
+            return false;
+        },
+        milliseconds);
+    return found;
+}
+
+// While it lives, programs started from here take themselves for medium-integrity processes (the
+// program's test switch; Wine runs every process elevated).
+class UnelevatedStart {
+public:
+    UnelevatedStart() { SetEnvironmentVariableW(L"VX_TEST_INTEGRITY_CLASS", L"3"); }
+    ~UnelevatedStart() { SetEnvironmentVariableW(L"VX_TEST_INTEGRITY_CLASS", nullptr); }
+    UnelevatedStart(const UnelevatedStart&) = delete;
+    UnelevatedStart& operator=(const UnelevatedStart&) = delete;
+};
+
 }  // namespace vx::e2e

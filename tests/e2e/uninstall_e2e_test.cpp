@@ -13,9 +13,11 @@
 #include "install/restart_operations_win.h"
 #include "install/uninstaller.h"
 #include "monitor_driver.h"
+#include "pending_renames_win.h"
 #include "platform/win/files_win.h"
 #include "platform/win/handles_win.h"
 #include "platform/win/paths_win.h"
+#include "test_folders_win.h"
 
 namespace vx::e2e {
 namespace {
@@ -23,55 +25,12 @@ namespace {
 constexpr const char* kUninstallKey =
     "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Brelling Vantorix";
 
-void RemoveTree(const std::wstring& folder) {
-    WIN32_FIND_DATAW data;
-    HANDLE find = FindFirstFileW((folder + L"\\*").c_str(), &data);
-    if (find != INVALID_HANDLE_VALUE) {
-        do {
-            const std::wstring name = data.cFileName;
-            if (name == L"." || name == L"..") continue;
-            const std::wstring path = folder + L"\\" + name;
-            if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-                RemoveTree(path);
-            } else {
-                SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-                DeleteFileW(path.c_str());
-            }
-        } while (FindNextFileW(find, &data));
-        FindClose(find);
-    }
-    RemoveDirectoryW(folder.c_str());
-}
-
 bool Exists(const std::string& path) {
     return GetFileAttributesW(Widen(path).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
 bool PendingDeletionOf(const std::string& path) {
-    UniqueHKey key;
-    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"SYSTEM\\CurrentControlSet\\Control\\Session Manager", 0,
-                      KEY_QUERY_VALUE, key.put()) != ERROR_SUCCESS) {
-        return false;
-    }
-    DWORD type = 0;
-    DWORD size = 0;
-    if (RegQueryValueExW(key.get(), L"PendingFileRenameOperations", nullptr, &type, nullptr, &size) !=
-        ERROR_SUCCESS)
-        return false;
-    std::wstring data(size / 2 + 1, L'\0');
-    RegQueryValueExW(key.get(), L"PendingFileRenameOperations", nullptr, &type,
-                     reinterpret_cast<BYTE*>(data.data()), &size);
-    data.resize(size / 2);
-    std::vector<std::string> strings;
-    size_t start = 0;
-    while (start < data.size()) {
-        size_t end = data.find(L'\0', start);
-        if (end == std::wstring::npos) end = data.size();
-        strings.push_back(Narrow(data.substr(start, end - start)));
-        start = end + 1;
-    }
-    if (strings.size() % 2 == 1 && strings.back().empty()) strings.pop_back();
-    for (const auto& pair : PairPendingRenames(strings)) {
+    for (const auto& pair : PairPendingRenames(tests::PendingRenameStrings())) {
         if (EqualsIgnoreCase(PlainPendingPath(pair.source), path) && pair.destination.empty()) return true;
     }
     return false;
@@ -84,7 +43,7 @@ protected:
         wchar_t temp[MAX_PATH];
         GetTempPathW(MAX_PATH, temp);
         root_ = Narrow(temp) + "vx-uninstall-e2e";
-        RemoveTree(Widen(root_));
+        tests::RemoveTree(Widen(root_));
         folder_ = root_ + "\\Vantorix";
         group_ = root_ + "\\Programs\\Brelling Vantorix";
         desktop_ = root_ + "\\Desktop";
@@ -139,7 +98,7 @@ protected:
             RegDeleteValueW(runOnce.get(), Widen(kRunOnceRemovalValue).c_str());
         }
         WaitUntil([&] { return !uninstaller_.Started() || !uninstaller_.Running(); }, 5000);
-        RemoveTree(Widen(root_));
+        tests::RemoveTree(Widen(root_));
         MonitorTest::TearDown();
     }
 
@@ -263,6 +222,44 @@ TEST_F(UninstallTest, ConfirmedRemovalWithAFileInUseAsksForTheRestart) {
     EXPECT_TRUE(PendingDeletionOf(held));
     EXPECT_EQ(RunOnceValue(), "\"" + program_ + "\" /removeapp");
     EXPECT_FALSE(Exists(folder_ + "\\Vantorix.chm"));
+}
+
+// Wine runs every process elevated; the program's test switch makes the first process take itself
+// for a medium-integrity one (and only that process: it drops the switch from its environment).
+TEST_F(UninstallTest, WithoutElevationAnElevatedCopyAsksOrASilentRunEndsWithNoRights) {
+    {
+        UnelevatedStart unelevated;
+        uninstaller_ = Uninstall(L"/UnInstall /S");
+    }
+    ASSERT_TRUE(uninstaller_.WaitForExit(30000));
+    EXPECT_EQ(uninstaller_.ExitCode(), 3u) << "silent: no elevated copy, and no removal";
+    EXPECT_TRUE(Exists(program_));
+    EXPECT_TRUE(machine_.KeyExists(kUninstallKey));
+
+    {
+        UnelevatedStart unelevated;
+        uninstaller_ = Uninstall(L"/UnInstall");
+    }
+    ASSERT_TRUE(uninstaller_.Started());
+    const DWORD first = uninstaller_.Id();
+    // The question comes from the elevated copy, started with the whole command line.
+    HWND box = WaitForTopWindow(
+        L"#32770",
+        [&](HWND window) {
+            return WindowProcessId(window) != first && IsWindowVisible(window) &&
+                   WindowText(window) == L"Uninstall Vantorix";
+        },
+        30000);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(MessageBoxText(box), L"Do you really want to completely remove Vantorix?");
+    EXPECT_TRUE(uninstaller_.WaitForExit(15000)) << "the first process does not wait for the copy";
+    EXPECT_EQ(uninstaller_.ExitCode(), 0u);
+    UniqueHandle copy(OpenProcess(SYNCHRONIZE, FALSE, WindowProcessId(box)));
+    ASSERT_TRUE(copy);
+    ClickDialogButton(box, IDNO);
+    EXPECT_EQ(WaitForSingleObject(copy.get(), 15000), WAIT_OBJECT_0);
+    for (const auto& file : installed_) EXPECT_TRUE(Exists(file)) << file;
+    EXPECT_TRUE(Exists(program_));
 }
 
 }  // namespace

@@ -168,5 +168,54 @@ TEST(Elevation, OnlyAProgramOnALocalFixedDiskStartsWithoutACopy) {
     EXPECT_TRUE(MustCopyBeforeElevating("\\\\server\\share\\VX-setup.exe", true));
 }
 
+TEST(Elevation, WhenTheInstallerStartsAnElevatedCopy) {
+    struct Case {
+        bool vista;
+        int integrity;
+        bool silent;
+        bool startedForElevation;
+        ElevationStep expected;
+    };
+    const Case cases[] = {
+        {true, kIntegrityMedium, false, false, ElevationStep::Relaunch},
+        {true, kIntegrityLow, false, false, ElevationStep::Relaunch},
+        {true, kIntegrityHigh, false, false, ElevationStep::Continue},
+        {true, kIntegrityUnknown, false, false, ElevationStep::Continue},
+        {false, kIntegrityMedium, false, false, ElevationStep::Continue},  // no integrity levels before Vista
+        {true, kIntegrityMedium, true, false, ElevationStep::NoRights},    // silent: never asks
+        // The copy started for elevation that still lacks rights ends instead of starting another.
+        {true, kIntegrityMedium, false, true, ElevationStep::NoRights},
+        {true, kIntegrityHigh, false, true, ElevationStep::Continue},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(DecideElevation(c.vista, c.integrity, c.silent, c.startedForElevation), c.expected)
+            << c.vista << " " << c.integrity << " " << c.silent << " " << c.startedForElevation;
+    }
+}
+
+TEST(Elevation, TheElevatedStartNamesTheRelayAndPassesTheWholeCommandLineOn) {
+    const std::string commandLine = "\"E:\\VX-setup.exe\" /instdir=D:\\Tools";
+    // On a local fixed disk the program itself is started.
+    ElevatedStart start = PlanElevatedStart("C:\\Downloads\\VX-setup.exe", true, "C:\\Temp\\", true, 70,
+                                            "\"C:\\Downloads\\VX-setup.exe\" /instdir=D:\\Tools");
+    EXPECT_EQ(start.program, "C:\\Downloads\\VX-setup.exe");
+    EXPECT_FALSE(start.copyFirst);
+    EXPECT_EQ(start.parameters, "/hwnd=70 \"C:\\Downloads\\VX-setup.exe\" /instdir=D:\\Tools");
+
+    // From a removable disk or a share: a copy in the temporary folder, which deletes itself.
+    start = PlanElevatedStart("E:\\VX-setup.exe", false, "C:\\Temp\\", true, 70, commandLine);
+    EXPECT_EQ(start.program, "C:\\Temp\\VX-setup.exe");
+    EXPECT_TRUE(start.copyFirst);
+    EXPECT_EQ(start.parameters, "/remapp /hwnd=70 " + commandLine);
+    start = PlanElevatedStart("\\\\server\\share\\VX-setup.exe", true, "C:\\Temp\\", false, 4294967296u, "x");
+    EXPECT_EQ(start.program, "C:\\Temp\\VX-setup.exe");
+    EXPECT_TRUE(start.copyFirst);
+    EXPECT_EQ(start.parameters, "/hwnd=4294967296 x") << "no \"/remapp\" unless the copy must go";
+    // The relay handle the parameters carry is what the elevated copy reads back.
+    const std::vector<std::string> childArguments = {"/remapp", "/hwnd=70", "E:\\VX-setup.exe",
+                                                     "/instdir=D:\\Tools"};
+    EXPECT_EQ(RelayWindowArgument(childArguments), 70u);
+}
+
 }  // namespace
 }  // namespace vx

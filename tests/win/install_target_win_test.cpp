@@ -12,6 +12,7 @@
 #include "platform/win/files_win.h"
 #include "platform/win/handles_win.h"
 #include "platform/win/paths_win.h"
+#include "test_folders_win.h"
 
 namespace vx {
 namespace {
@@ -20,25 +21,6 @@ std::string TempRoot() {
     wchar_t temp[MAX_PATH];
     GetTempPathW(MAX_PATH, temp);
     return Narrow(temp) + "vx-unpack";
-}
-
-void RemoveTree(const std::wstring& folder) {
-    WIN32_FIND_DATAW data;
-    HANDLE find = FindFirstFileW((folder + L"\\*").c_str(), &data);
-    if (find != INVALID_HANDLE_VALUE) {
-        do {
-            const std::wstring name = data.cFileName;
-            if (name == L"." || name == L"..") continue;
-            const std::wstring path = folder + L"\\" + name;
-            if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-                RemoveTree(path);
-            } else {
-                DeleteFileW(path.c_str());
-            }
-        } while (FindNextFileW(find, &data));
-        FindClose(find);
-    }
-    RemoveDirectoryW(folder.c_str());
 }
 
 // A distribution file: an image, the start marker, the entries, the start offset, the end marker.
@@ -63,10 +45,10 @@ std::string Distribution(const std::vector<std::pair<std::string, std::string>>&
 class InstallTargetWin : public ::testing::Test {
 protected:
     void SetUp() override {
-        RemoveTree(Widen(root_));
+        tests::RemoveTree(Widen(root_));
         CreateDirectoryW(Widen(root_).c_str(), nullptr);
     }
-    void TearDown() override { RemoveTree(Widen(root_)); }
+    void TearDown() override { tests::RemoveTree(Widen(root_)); }
 
     UnpackResult Unpack(const std::string& distribution) {
         const std::string setup = root_ + "\\VX-setup.exe";
