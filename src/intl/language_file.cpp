@@ -204,12 +204,16 @@ std::string BuildTutorialPage(std::string_view templateText, std::string_view la
         if (!text) return std::nullopt;
         std::string escaped;
         for (char c : *text) {
-            switch (c) {
-                case '&': escaped += "&amp;"; break;
-                case '<': escaped += "&lt;"; break;
-                case '>': escaped += "&gt;"; break;
-                case '"': escaped += "&quot;"; break;
-                default: escaped += c;
+            if (c == '&') {
+                escaped += "&amp;";
+            } else if (c == '<') {
+                escaped += "&lt;";
+            } else if (c == '>') {
+                escaped += "&gt;";
+            } else if (c == '"') {
+                escaped += "&quot;";
+            } else {
+                escaped += c;
             }
         }
         return escaped;

@@ -63,7 +63,8 @@ std::optional<std::vector<std::string>> ChmDirectoryNames(std::string_view file)
             if (!EncInt(data, pos, end, length) || length > end - pos) return std::nullopt;
             names.emplace_back(data.substr(pos, length));
             pos += length;
-            if (!EncInt(data, pos, end, section) || !EncInt(data, pos, end, start) || !EncInt(data, pos, end, size))
+            if (!EncInt(data, pos, end, section) || !EncInt(data, pos, end, start) ||
+                !EncInt(data, pos, end, size))
                 return std::nullopt;
         }
         chunk = Reader(data).Le(0x10, 4);

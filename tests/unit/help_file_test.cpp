@@ -50,7 +50,8 @@ TEST(HelpFile, HoldsEveryTopicTheProgramOpens) {
     for (const char* known : {"contents", "options", "notifications", "ResBrowser"})
         EXPECT_TRUE(topics.count(known)) << "no OpenHelpTopic call names \"" << known << "\"";
     for (const auto& topic : topics)
-        EXPECT_TRUE(names.count("/html/" + topic + ".htm")) << "the help file lacks the topic \"" << topic << "\"";
+        EXPECT_TRUE(names.count("/html/" + topic + ".htm"))
+            << "the help file lacks the topic \"" << topic << "\"";
 }
 
 // Local targets named by href= and src=,
@@ -77,7 +78,8 @@ TEST(HelpFile, LinksOfTopicsContentsAndIndexLeadToItsFiles) {
         const std::string name = entry.path().filename().string();
         EXPECT_TRUE(names.count("/html/" + name)) << name << " is not compiled into the help file";
         for (const auto& target : LocalLinks(ReadFile(entry.path())))
-            EXPECT_TRUE(names.count("/html/" + target)) << name << " links to " << target << ", which is missing";
+            EXPECT_TRUE(names.count("/html/" + target))
+                << name << " links to " << target << ", which is missing";
     }
     EXPECT_GE(topics, 4);
     for (const char* map : {"Vantorix.hhc", "Vantorix.hhk"}) {
@@ -85,7 +87,8 @@ TEST(HelpFile, LinksOfTopicsContentsAndIndexLeadToItsFiles) {
         const std::regex local(R"re(name="Local"\s+value="([^"#]+))re", std::regex::icase);
         int entries = 0;
         for (std::sregex_iterator it(text.begin(), text.end(), local), end; it != end; ++it, ++entries)
-            EXPECT_TRUE(names.count("/" + std::string((*it)[1]))) << map << " names " << (*it)[1] << ", which is missing";
+            EXPECT_TRUE(names.count("/" + std::string((*it)[1])))
+                << map << " names " << (*it)[1] << ", which is missing";
         EXPECT_GT(entries, 0) << map;
     }
 }

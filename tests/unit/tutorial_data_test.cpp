@@ -48,10 +48,11 @@ TEST(TutorialData, EightTemplatesWhoseEveryTextIsAPlaceholder) {
     const auto templates = Templates();
     std::set<std::string> names;
     for (const auto& [name, text] : templates) names.insert(name);
-    EXPECT_EQ(names, (std::set<std::string>{"welcome.htm", "first.htm", "second.htm", "third.htm", "fourth.htm",
-                                            "fifth.htm", "sixth.htm", "seventh.htm"}));
+    EXPECT_EQ(names, (std::set<std::string>{"welcome.htm", "first.htm", "second.htm", "third.htm",
+                                            "fourth.htm", "fifth.htm", "sixth.htm", "seventh.htm"}));
     for (const auto& [name, text] : templates) {
-        EXPECT_NE(text.find("charset=%s0\""), std::string::npos) << name << " does not take its charset from %s0";
+        EXPECT_NE(text.find("charset=%s0\""), std::string::npos)
+            << name << " does not take its charset from %s0";
         EXPECT_TRUE(Keys(text).count("%s1")) << name;
         // Between the tags only placeholders, blanks and the separators of the navigation remain.
         const std::string withoutTags = std::regex_replace(text, std::regex("<[^>]*>"), "");
@@ -60,7 +61,8 @@ TEST(TutorialData, EightTemplatesWhoseEveryTextIsAPlaceholder) {
         // Texts in attributes too: every alt and title is a placeholder.
         const std::regex attribute(R"re(\b(?:alt|title)="([^"]*)")re");
         for (std::sregex_iterator it(text.begin(), text.end(), attribute), end; it != end; ++it)
-            EXPECT_TRUE(std::regex_match(std::string((*it)[1]), std::regex("%s[0-9]{1,3}"))) << name << ": " << (*it)[0];
+            EXPECT_TRUE(std::regex_match(std::string((*it)[1]), std::regex("%s[0-9]{1,3}")))
+                << name << ": " << (*it)[0];
     }
 }
 
@@ -115,7 +117,8 @@ TEST(TutorialData, LanguageFilesHaveEveryKeyOfEveryTemplate) {
             }
         }
         size_t lone = 0;
-        for (size_t i = 0; i < bytes.size(); ++i) lone += bytes[i] == '\n' && (i == 0 || bytes[i - 1] != '\r');
+        for (size_t i = 0; i < bytes.size(); ++i)
+            lone += bytes[i] == '\n' && (i == 0 || bytes[i - 1] != '\r');
         EXPECT_EQ(lone, 0u) << file << " has lines that do not end with CR LF";
     }
     EXPECT_GE(checked, 1) << "no language file holds the tutorial sections";

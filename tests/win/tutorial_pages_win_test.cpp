@@ -49,11 +49,12 @@ protected:
             ASSERT_TRUE(CreateFolderPath(folder + L"\\tutorial\\" + part));
             for (const auto& name : FileNames(data + L"\\" + part)) {
                 ASSERT_TRUE(CopyFileW((data + L"\\" + part + L"\\" + Widen(name)).c_str(),
-                                      (folder + L"\\tutorial\\" + part + L"\\" + Widen(name)).c_str(), FALSE));
+                                      (folder + L"\\tutorial\\" + part + L"\\" + Widen(name)).c_str(),
+                                      FALSE));
             }
         }
-        ASSERT_TRUE(CopyFileW(Backslashes(Widen(VX_BUILT_LANGUAGE_FILE)).c_str(), (folder + L"\\vx_en.int").c_str(),
-                              FALSE));
+        ASSERT_TRUE(CopyFileW(Backslashes(Widen(VX_BUILT_LANGUAGE_FILE)).c_str(),
+                              (folder + L"\\vx_en.int").c_str(), FALSE));
     }
     void TearDown() override {
         for (const wchar_t* part : {L"tutorial\\template", L"tutorial\\images", L"tutorial"}) {
