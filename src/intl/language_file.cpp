@@ -196,4 +196,28 @@ std::string ExpandTutorialTemplate(
     return out;
 }
 
+std::string BuildTutorialPage(std::string_view templateText, std::string_view languageBytes,
+                              std::string_view section, int ansiCodePage, const SingleByteDecoder& decode) {
+    return ExpandTutorialTemplate(templateText, [&](const std::string& key) -> std::optional<std::string> {
+        if (key == "%s0" || key == "%S0") return "utf-8";
+        const auto text = LookupLanguageText(languageBytes, section, key, ansiCodePage, decode);
+        if (!text) return std::nullopt;
+        std::string escaped;
+        for (char c : *text) {
+            if (c == '&') {
+                escaped += "&amp;";
+            } else if (c == '<') {
+                escaped += "&lt;";
+            } else if (c == '>') {
+                escaped += "&gt;";
+            } else if (c == '"') {
+                escaped += "&quot;";
+            } else {
+                escaped += c;
+            }
+        }
+        return escaped;
+    });
+}
+
 }  // namespace vx

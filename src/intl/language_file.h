@@ -55,4 +55,12 @@ std::string ExpandTutorialTemplate(
     std::string_view templateText,
     const std::function<std::optional<std::string>(const std::string& key)>& value);
 
+// One generated tutorial page: the template with the texts of the section named like the template
+// file (`section`, "welcome.htm") of a language file. The texts are decoded as every lookup is and
+// the page is written in UTF-8, so "%s0", the page's character set, is answered "utf-8" whatever
+// the file holds; texts are plain text, escaped for HTML, so that a quote in a translation cannot
+// end the attribute it stands in.
+std::string BuildTutorialPage(std::string_view templateText, std::string_view languageBytes,
+                              std::string_view section, int ansiCodePage, const SingleByteDecoder& decode);
+
 }  // namespace vx

@@ -87,11 +87,8 @@ int BuildTutorialPages(const std::wstring& folder, const std::string& languageFi
         try {
             const auto templateText = ReadWholeFile(base + L"\\Tutorial\\Template\\" + name);
             if (!templateText) continue;
-            const std::string section = Narrow(name);
-            const std::string page = ExpandTutorialTemplate(*templateText, [&](const std::string& key) {
-                return LookupLanguageText(languageBytes, section, key, SystemAnsiCodePage(),
-                                          DecodeSingleByte);
-            });
+            const std::string page = BuildTutorialPage(*templateText, languageBytes, Narrow(name),
+                                                       SystemAnsiCodePage(), DecodeSingleByte);
             const std::wstring target = base + L"\\Tutorial\\" + name;
             DeleteFileW(target.c_str());
             if (WriteWholeFile(target, page)) ++written;

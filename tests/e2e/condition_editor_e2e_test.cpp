@@ -89,6 +89,7 @@ TEST_F(ConditionEditorTest, AMessageBoxConditionIsStoredAsTyped) {
     SendMessageW(GetDlgItem(editor, EditorItem("cbMeasuring")), CB_SETCURSEL, 3, 0);
     // No removable drive is offered: the first disk is C:.
     EXPECT_EQ(SendMessageW(GetDlgItem(editor, EditorItem("cbDisk")), CB_GETCURSEL, 0, 0), 0);
+    SaveWindowScreenshot(L"condition-editor-message-box", editor);
     PressOk(editor, EditorItem("btnOK"));
     ASSERT_TRUE(WaitUntil([&] { return !IsWindow(editor); }, 5000));
     ASSERT_TRUE(Close(window, monitor));

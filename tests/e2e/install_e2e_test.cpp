@@ -203,6 +203,46 @@ TEST_F(InstallTest, SilentInstallWritesEveryFileTheRemovalEntryTheGroupAndTheLog
     EXPECT_TRUE(Close(window, monitor));
 }
 
+// The archive carries the help, the libraries and the language files, then the tutorial in its
+// usual order, then the licence; an installation builds the pages the Help menu and the wizard open.
+TEST_F(InstallTest, TheTutorialIsPackedInOrderAndInstalledAsCompletePages) {
+    const std::vector<std::string> names = ArchiveNames();
+    std::vector<std::string> tutorial = {"tutorial\\images\\vx.css"};
+    for (int n = 1; n <= 24; ++n)
+        tutorial.push_back("tutorial\\images\\" + std::to_string(n) +
+                           (n == 7 || n == 12 || n == 16 || n == 19 ? ".gif" : ".png"));
+    tutorial.push_back("tutorial\\images\\vx-about.png");
+    for (const char* page : {"fifth", "first", "fourth", "second", "sixth", "third", "seventh", "welcome"})
+        tutorial.push_back(std::string("tutorial\\template\\") + page + ".htm");
+    const auto first = std::find(names.begin(), names.end(), tutorial.front());
+    ASSERT_NE(first, names.end()) << "the archive carries no tutorial";
+    ASSERT_GE(static_cast<size_t>(names.end() - first), tutorial.size());
+    EXPECT_EQ(std::vector<std::string>(first, first + static_cast<long>(tutorial.size())), tutorial);
+    // Before the tutorial: the help file, the two libraries and the language files, English first.
+    ASSERT_GE(first - names.begin(), 4);
+    EXPECT_EQ(std::vector<std::string>(names.begin(), names.begin() + 4),
+              (std::vector<std::string>{"Vantorix.chm", "vxmsg.dll", "vxc.dll", "vx_en.int"}));
+    for (auto it = names.begin() + 3; it != first; ++it)
+        EXPECT_TRUE(it->size() > 4 && EqualsIgnoreCase(it->substr(it->size() - 4), ".int")) << *it;
+    // After it, the licence.
+    const auto after = first + static_cast<long>(tutorial.size());
+    ASSERT_NE(after, names.end());
+    EXPECT_TRUE(StartsWithIgnoreCase(*after, "Licen")) << *after;
+
+    const std::wstring setup = DistFolder() + L"VX-setup.exe";
+    ASSERT_TRUE(FileExists(setup)) << "make build makes the distribution";
+    ASSERT_EQ(RunAndWait(setup, L"/S /instdir=C:\\Tools\\VX"), 0);
+    // The page the wizard's last page and the Help menu open, named as they name it.
+    ASSERT_TRUE(FileExists(kFolder + L"\\Tutorial\\Welcome.htm"));
+    for (const char* page : {"welcome", "first", "second", "third", "fourth", "fifth", "sixth", "seventh"}) {
+        const std::string text = ReadAll(kFolder + L"\\Tutorial\\" + Widen(page) + L".htm");
+        EXPECT_NE(text.find("</html>"), std::string::npos) << page;
+        EXPECT_EQ(text.find("No string. Please check localization file"), std::string::npos) << page;
+        EXPECT_EQ(text.find("%s"), std::string::npos) << page;
+    }
+    EXPECT_NE(ReadAll(kFolder + L"\\Tutorial\\Welcome.htm").find("Welcome to Vantorix"), std::string::npos);
+}
+
 TEST_F(InstallTest, ASecondInstallationReplacesTheProgramGroup) {
     const std::wstring setup = DistFolder() + L"VX-setup.exe";
     ASSERT_EQ(RunAndWait(setup, L"/S /instdir=C:\\Tools\\VX"), 0);

@@ -131,6 +131,25 @@ TEST(TutorialTemplate, PlaceholdersOfOneToThreeDigits) {
     EXPECT_EQ(ExpandTutorialTemplate("", values), "");
 }
 
+// A page is written in UTF-8: its declared character set must say so whatever the file's own code
+// page, its texts are decoded from that code page, and a quote in a text stays inside its attribute.
+TEST(TutorialTemplate, PageIsUtf8WithEscapedTexts) {
+    const std::string language =
+        "[Intl File 4.0]\r\nLanguage=Russian\r\nCharset=204\r\n"
+        "[Welcome.HTM]\r\n%s0=windows-1251\r\n%s1=\xCF\xF0\xE8\r\n%s2=The \"sticker\" <b> & more\r\n"
+        "[first.htm]\r\n%s1=other page\r\n[Strings]\r\nBytes\r\n";
+    const std::string page =
+        BuildTutorialPage("<meta content=\"text/html; charset=%s0\"><title>%s1</title><img alt=\"%s2\">%s3",
+                          language, "welcome.htm", kAnsi, TestDecode);
+    EXPECT_EQ(page,
+              "<meta content=\"text/html; charset=utf-8\"><title>\xD0\x9F\xD1\x80\xD0\xB8</title>"
+              "<img alt=\"The &quot;sticker&quot; &lt;b&gt; &amp; more\">No string. Please check "
+              "localization file");
+    // A section that is missing leaves every text but the character set unfilled.
+    EXPECT_EQ(BuildTutorialPage("%s0|%s1", language, "second.htm", kAnsi, TestDecode),
+              "utf-8|No string. Please check localization file");
+}
+
 class BadLanguageFiles : public ::testing::Test {
 protected:
     void TearDown() override { PublishCatalogue({}); }
