@@ -7,6 +7,7 @@
 #include "disks/number_format_win.h"
 #include "mainwindow/drive_info.h"
 #include "platform/win/handles_win.h"
+#include "ui/mirroring_win.h"
 
 namespace vx {
 
@@ -183,7 +184,8 @@ private:
                     at = {0, 0};
                     ClientToScreen(List(), &at);
                 }
-                TrackPopupMenu(form_->PopupMenu("pmInfo"), TPM_RIGHTBUTTON, at.x, at.y, 0, form_->Handle(), nullptr);
+                TrackPopupMenu(form_->PopupMenu("pmInfo"), PopupMenuFlags(TPM_RIGHTBUTTON), at.x, at.y, 0,
+                               form_->Handle(), nullptr);
                 return 0;
             }
             case WM_PAINT: {

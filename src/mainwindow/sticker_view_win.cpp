@@ -74,6 +74,11 @@ void StickerView::Paint(HDC target, const RECT& client) const {
     HDC dc = CreateCompatibleDC(target);
     UniqueBitmap bitmap(CreateCompatibleBitmap(target, width, height));
     HGDIOBJ previousBitmap = SelectObject(dc, bitmap.get());
+    // A mirrored window is drawn mirrored in the bitmap too (text stays readable), and the
+    // bitmap is then copied as it is, not mirrored once more.
+    const DWORD layout = GetLayout(target);
+    const bool mirrored = layout != GDI_ERROR && (layout & LAYOUT_RTL) != 0;
+    if (mirrored) SetLayout(dc, LAYOUT_RTL);
     const COLORREF background = ResolveColour(options_.StickerColor);
     HBRUSH fill = CreateSolidBrush(background);
     RECT all{0, 0, width, height};
@@ -132,7 +137,9 @@ void StickerView::Paint(HDC target, const RECT& client) const {
     SelectObject(dc, previousFont);
     SelectObject(dc, previousBrush);
     DeleteObject(fill);
+    if (mirrored) SetLayout(target, layout | LAYOUT_BITMAPORIENTATIONPRESERVED);
     BitBlt(target, client.left, client.top, width, height, dc, 0, 0, SRCCOPY);
+    if (mirrored) SetLayout(target, layout);
     SelectObject(dc, previousBitmap);
     DeleteDC(dc);
 }
