@@ -3,6 +3,8 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <optional>
 #include <utility>
@@ -40,6 +42,46 @@ COLORREF ScreenPixel(int x, int y) {
     const COLORREF colour = GetPixel(screen, x, y);
     ReleaseDC(nullptr, screen);
     return colour;
+}
+
+// The first and last column of the screen's area that hold dark pixels (text).
+std::optional<std::pair<int, int>> InkSpan(const RECT& area) {
+    const int width = area.right - area.left;
+    const int height = area.bottom - area.top;
+    if (width <= 0 || height <= 0) return std::nullopt;
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
+    HGDIOBJ previous = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, width, height, screen, area.left, area.top, SRCCOPY);
+    SelectObject(memory, previous);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    std::vector<uint32_t> pixels(static_cast<size_t>(width) * height);
+    GetDIBits(memory, bitmap, 0, height, pixels.data(), &info, DIB_RGB_COLORS);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    std::optional<std::pair<int, int>> span;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const uint32_t p = pixels[static_cast<size_t>(y) * width + x];
+            const int luminance = ((p >> 16) & 0xFF) * 3 + ((p >> 8) & 0xFF) * 6 + (p & 0xFF);
+            if (luminance > 1000) continue;
+            if (!span) span = std::make_pair(x, x);
+            span->first = std::min(span->first, x);
+            span->second = std::max(span->second, x);
+        }
+    }
+    if (span) {
+        span->first += area.left;
+        span->second += area.left;
+    }
+    return span;
 }
 
 bool IsGreen(COLORREF c) {
@@ -138,16 +180,18 @@ void ExpectListReadsFrom(HWND window, bool fromTheRight) {
     const int farEnd = fromTheRight ? percent.left + width / 3 : percent.right - width / 3;
     EXPECT_TRUE(IsGreen(ScreenPixel(nearLead, y))) << std::hex << ScreenPixel(nearLead, y);
     EXPECT_FALSE(IsGreen(ScreenPixel(farEnd, y))) << std::hex << ScreenPixel(farEnd, y);
-    // The menu bar starts at the same side: its first item sits at that edge of the window.
-    MENUBARINFO bar{};
-    bar.cbSize = sizeof(bar);
+    // The menu bar starts at the same side: the ink of its texts begins near that edge.
     RECT client{};
     GetClientRect(window, &client);
     const RECT area = OnScreen(window, client);
-    if (GetMenuBarInfo(window, OBJID_MENU, 1, &bar)) {
-        const int lead = fromTheRight ? area.right - bar.rcBar.right : bar.rcBar.left - area.left;
-        EXPECT_LT(std::abs(lead), 8) << "the first menu item is " << lead << " pixels from the leading edge";
-    }
+    const RECT menuBar{area.left, area.top - GetSystemMetrics(SM_CYMENU) + 2, area.right, area.top - 2};
+    const auto ink = InkSpan(menuBar);
+    ASSERT_TRUE(ink.has_value()) << "no menu texts above the list";
+    const int leftGap = ink->first - area.left;
+    const int rightGap = area.right - 1 - ink->second;
+    EXPECT_EQ(rightGap < leftGap, fromTheRight) << leftGap << " pixels free on the left, " << rightGap
+                                                 << " on the right";
+    EXPECT_LT(fromTheRight ? rightGap : leftGap, 20);
 }
 
 // A small language file of each script, with the main window's caption in it.
@@ -231,6 +275,20 @@ TEST(LanguageFonts, EveryDeliveredScriptHasGlyphsInTheFormsFont) {
         DeleteObject(handle);
     }
     DeleteDC(dc);
+}
+
+TEST_F(MirroredWindows, TheStickerOfAnArabicLanguageIsMirroredWithReadableFigures) {
+    VX_REQUIRE_SCRIPTED_VOLUMES();
+    PutLanguageFile("vx_artest.int", "[Intl File 4.0]\r\nLanguage=Arabic test\r\nCharset=178\r\n");
+    settings.WriteInteger(kSettingsKey, "ViewMode", 1);
+    settings.WriteInteger(kSettingsKey, "StickerShowCols", 1);
+    Process monitor = LaunchMonitor();
+    HWND window = WaitForVisibleMonitorWindow(monitor.Id());
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(Mirrored(window));
+    Sleep(1500);  // the figures of the first refresh
+    SaveWindowScreenshot(L"mirrored-ar-sticker", window);
+    EXPECT_TRUE(Close(window, monitor));
 }
 
 TEST_F(MirroredWindows, ArabicChosenInOptionsMirrorsTheMainWindowOnceTheDialogClosesAndBackAgain) {
