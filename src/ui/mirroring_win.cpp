@@ -15,7 +15,8 @@ DWORD ListViewDoubleBuffer(HWND list) {
 }
 
 int MessageBoxInReadingOrder(HWND owner, const wchar_t* text, const wchar_t* caption, UINT flags) {
-    return MessageBoxW(owner, text, caption, RightToLeftLayout() ? (flags | MB_RTLREADING | MB_RIGHT) : flags);
+    return MessageBoxW(owner, text, caption,
+                       RightToLeftLayout() ? (flags | MB_RTLREADING | MB_RIGHT) : flags);
 }
 
 UINT PopupMenuFlags(UINT flags) {

@@ -148,7 +148,8 @@ protected:
         HWND window = WaitForMainWindowOfClass(monitor.Id());
         if (!window) return nullptr;
         RemoteListView list(ListViewIn(window));
-        if (!WaitUntil([&] { return list.RowCount() == 3 && list.Text(2, 2) != L"0"; }, 10000)) return nullptr;
+        if (!WaitUntil([&] { return list.RowCount() == 3 && list.Text(2, 2) != L"0"; }, 10000))
+            return nullptr;
         return window;
     }
     // F10, as a user opens it; keys right after the start may come before the window takes them.
@@ -157,8 +158,9 @@ protected:
         for (int attempt = 0; attempt < 3 && !dialog; ++attempt) {
             EXPECT_TRUE(BringToFront(window));
             PressKey(VK_F10);
-            WaitUntil([&] { return (dialog = FindWindowW(L"TdlgOptions", nullptr)) && IsWindowVisible(dialog); },
-                      3000);
+            WaitUntil(
+                [&] { return (dialog = FindWindowW(L"TdlgOptions", nullptr)) && IsWindowVisible(dialog); },
+                3000);
         }
         return dialog;
     }
@@ -189,8 +191,8 @@ void ExpectListReadsFrom(HWND window, bool fromTheRight) {
     ASSERT_TRUE(ink.has_value()) << "no menu texts above the list";
     const int leftGap = ink->first - area.left;
     const int rightGap = area.right - 1 - ink->second;
-    EXPECT_EQ(rightGap < leftGap, fromTheRight) << leftGap << " pixels free on the left, " << rightGap
-                                                 << " on the right";
+    EXPECT_EQ(rightGap < leftGap, fromTheRight)
+        << leftGap << " pixels free on the left, " << rightGap << " on the right";
     EXPECT_LT(fromTheRight ? rightGap : leftGap, 20);
 }
 
@@ -209,16 +211,17 @@ TEST_F(MirroredWindows, TheCharsetOfTheLanguageDecidesWhichWayTheMainWindowReads
         {"vx_artest.int", "Language=Arabic test\r\nCharset=178\r\nFont=MS Sans Serif", "\xE3\xD1\xC7\xDE\xC8",
          L"\u0645\u0631\u0627\u0642\u0628", true},
         {"vx_hetest.int", "Language=Hebrew test\r\nCharset=177", "\xEE\xF1\xEA", L"\u05DE\u05E1\u05DA", true},
-        {"vx_rutest.int", "Language=Russian test\r\nCharset=204\r\nFont=Tahoma", "\xCC\xEE\xED\xE8\xF2\xEE\xF0",
-         L"\u041C\u043E\u043D\u0438\u0442\u043E\u0440", false},
-        {"vx_hutest.int", "Language=Hungarian test\r\nCharset=238", "Lemezfigyel\xF5", L"Lemezfigyel\u0151", false},
+        {"vx_rutest.int", "Language=Russian test\r\nCharset=204\r\nFont=Tahoma",
+         "\xCC\xEE\xED\xE8\xF2\xEE\xF0", L"\u041C\u043E\u043D\u0438\u0442\u043E\u0440", false},
+        {"vx_hutest.int", "Language=Hungarian test\r\nCharset=238", "Lemezfigyel\xF5", L"Lemezfigyel\u0151",
+         false},
         {"vx_lttest.int", "Language=Lithuanian test\r\nCharset=186", "Disk\xF8 steb\xEBtojas",
          L"Disk\u0173 steb\u0117tojas", false},
     };
     for (const LanguageCase& c : cases) {
         SCOPED_TRACE(c.file);
-        PutLanguageFile(c.file, std::string("[Intl File 4.0]\r\n") + c.header + "\r\n\r\n[MainForm]\r\nCaption=" +
-                                    c.caption + "\r\n");
+        PutLanguageFile(c.file, std::string("[Intl File 4.0]\r\n") + c.header +
+                                    "\r\n\r\n[MainForm]\r\nCaption=" + c.caption + "\r\n");
         Process monitor;
         HWND window = StartList(monitor);
         ASSERT_NE(window, nullptr);
@@ -243,10 +246,12 @@ TEST(LanguageFonts, EveryDeliveredScriptHasGlyphsInTheFormsFont) {
         {"Russian", 204, L"\u0410\u0411\u0412\u0401\u0436\u0449\u044A\u044B\u044D\u044E\u044F"},
         {"Ukrainian", 204, L"\u0490\u0491\u0404\u0454\u0406\u0456\u0407\u0457"},
         {"Hungarian", 238, L"\u0150\u0151\u0170\u0171\u00E1\u00E9\u00ED\u00F3\u00F6\u00FA\u00FC"},
-        {"Lithuanian", 186, L"\u0104\u0105\u010C\u010D\u0118\u0119\u0116\u0117\u012E\u012F\u0160\u0161"
-                            L"\u0172\u0173\u016A\u016B\u017D\u017E"},
-        {"Arabic", 178, L"\u0627\u0628\u062A\u062B\u062C\u062D\u0633\u0639\u0642\u0643\u0644\u0645"
-                        L"\u0646\u0647\u0648\u064A\u0629\u0621\u060C\u061F\u0660\u0669"},
+        {"Lithuanian", 186,
+         L"\u0104\u0105\u010C\u010D\u0118\u0119\u0116\u0117\u012E\u012F\u0160\u0161"
+         L"\u0172\u0173\u016A\u016B\u017D\u017E"},
+        {"Arabic", 178,
+         L"\u0627\u0628\u062A\u062B\u062C\u062D\u0633\u0639\u0642\u0643\u0644\u0645"
+         L"\u0646\u0647\u0648\u064A\u0629\u0621\u060C\u061F\u0660\u0669"},
         {"Portuguese and Italian", 0, L"\u00E3\u00F5\u00E7\u00C3\u00E0\u00E8\u00EC\u00F2\u00F9"},
     };
     InitLanguageFonts();
@@ -268,8 +273,9 @@ TEST(LanguageFonts, EveryDeliveredScriptHasGlyphsInTheFormsFont) {
                                    GGI_MARK_NONEXISTING_GLYPHS),
                   GDI_ERROR);
         for (size_t i = 0; i < letters.size(); ++i) {
-            EXPECT_NE(glyphs[i], 0xFFFF) << "U+" << std::hex << static_cast<int>(letters[i]) << " has no glyph in "
-                                         << Narrow(chosen) << " (asked for " << face << ")";
+            EXPECT_NE(glyphs[i], 0xFFFF)
+                << "U+" << std::hex << static_cast<int>(letters[i]) << " has no glyph in " << Narrow(chosen)
+                << " (asked for " << face << ")";
         }
         SelectObject(dc, previous);
         DeleteObject(handle);
@@ -334,8 +340,8 @@ TEST_F(MirroredWindows, ArabicChosenInOptionsMirrorsTheMainWindowOnceTheDialogCl
 std::optional<std::string> DeliveredLanguageFile(const std::string& name) {
     wchar_t folder[MAX_PATH] = {};
     const DWORD length = GetEnvironmentVariableW(L"VX_LANGUAGE_DIR", folder, MAX_PATH);
-    const std::wstring base = length > 0 && length < MAX_PATH ? std::wstring(folder) + L"\\"
-                                                              : Widen(VX_SOURCE_DIR "/data/");
+    const std::wstring base =
+        length > 0 && length < MAX_PATH ? std::wstring(folder) + L"\\" : Widen(VX_SOURCE_DIR "/data/");
     return ReadWholeFile(base + Widen(name));
 }
 
@@ -377,7 +383,8 @@ protected:
         PostMessageW(window, WM_COMMAND, MainMenuId("miReportFreeSpace"), 0);
         HWND wizard = nullptr;
         ASSERT_TRUE(WaitUntil(
-            [&] { return (wizard = FindWindowW(L"TdlgSearch", nullptr)) && IsWindowVisible(wizard); }, 10000));
+            [&] { return (wizard = FindWindowW(L"TdlgSearch", nullptr)) && IsWindowVisible(wizard); },
+            10000));
         EXPECT_EQ(Mirrored(wizard), rightToLeft);
         Sleep(500);  // the disk list fills in
         SaveWindowScreenshot(L"language-" + code + L"-scan-wizard", wizard);

@@ -13,9 +13,11 @@ TEST(ReadingOrder, HebrewAndArabicReadFromRightToLeft) {
         bool rightToLeft;
     };
     const Case cases[] = {
-        {177, true},  {178, true},                                             // Hebrew, Arabic
-        {0, false},   {1, false},   {2, false},  {161, false}, {162, false},  // Western, default, Greek, Turkish
-        {176, false}, {179, false}, {186, false}, {204, false}, {238, false},  // neighbours, Baltic, Cyrillic
+        {177, true},  {178, true},  // Hebrew, Arabic
+        {0, false},   {1, false},   {2, false},
+        {161, false}, {162, false},  // Western, default, Greek, Turkish
+        {176, false}, {179, false}, {186, false},
+        {204, false}, {238, false},  // neighbours, Baltic, Cyrillic
         {-1, false},  {255, false},
     };
     for (const Case& c : cases) EXPECT_EQ(IsRightToLeftCharset(c.charset), c.rightToLeft) << c.charset;
