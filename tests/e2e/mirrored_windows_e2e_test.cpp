@@ -16,8 +16,11 @@
 #include "intl/language_state.h"
 #include "intl/language_win.h"
 #include "mainwindow/main_menus.h"
+#include "mainwindow/main_messages.h"
 #include "platform/win/files_win.h"
 #include "platform/win/paths_win.h"
+#include "results_reports.h"
+#include "scan_windows.h"
 #include "ui/menu_win.h"
 #include "user_input.h"
 
@@ -294,6 +297,39 @@ TEST_F(MirroredWindows, TheStickerOfAnArabicLanguageIsMirroredWithReadableFigure
     EXPECT_TRUE(Mirrored(window));
     Sleep(1500);  // the figures of the first refresh
     SaveWindowScreenshot(L"mirrored-ar-sticker", window);
+    EXPECT_TRUE(Close(window, monitor));
+}
+
+TEST_F(MirroredWindows, TheResultsBrowserOfAnArabicLanguageListsItsFilesMirrored) {
+    PutLanguageFile("vx_artest.int", "[Intl File 4.0]\r\nLanguage=Arabic test\r\nCharset=178\r\n");
+    const std::wstring folder = FreshFolder(L"vxresults-mirrored");
+    ASSERT_TRUE(MakeFile(folder + L"big.bin", 30000));
+    ASSERT_TRUE(MakeFile(folder + L"small.log", 10000));
+    const std::wstring report = ExeDirectoryWithSlash() + L"Search.txt";
+    written.push_back(report);
+    ASSERT_TRUE(WriteText(report, ReportText({{"Biggest files:",
+                                               {{folder + L"big.bin", 30000, FileTimeOf(2021, 5, 1)},
+                                                {folder + L"small.log", 10000, FileTimeOf(2020, 5, 1)}}},
+                                              {"Oldest files:", {}},
+                                              {"Temporary files:", {}}})));
+    Process monitor = LaunchMonitor();
+    HWND window = WaitForVisibleMonitorWindow(monitor.Id());
+    ASSERT_NE(window, nullptr);
+    PostMessageW(window, UM_SHOW_SEARCH_RESULTS, 0, 0);
+    HWND browser = WaitForBrowser(monitor);
+    ASSERT_NE(browser, nullptr);
+    ASSERT_TRUE(ListLoaded(browser, "lvBiggest", 2));
+    EXPECT_TRUE(Mirrored(browser));
+    RemoteListView files(BrowserControl(browser, "lvBiggest"));
+    EXPECT_TRUE(Mirrored(files.Handle()));
+    EXPECT_EQ(files.Text(0, 0), L"big.bin");
+    // The file column leads from the right.
+    const RECT name = OnScreen(files.Handle(), files.CellRect(0, 0));
+    const RECT size = OnScreen(files.Handle(), files.CellRect(0, 1));
+    EXPECT_GT(name.left, size.left);
+    SaveWindowScreenshot(L"mirrored-ar-results-browser", browser);
+    PostMessageW(browser, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(WaitUntil([&] { return Gone(browser); }, 5000));
     EXPECT_TRUE(Close(window, monitor));
 }
 
