@@ -193,8 +193,9 @@ private:
                 HDC dc = BeginPaint(form_->Handle(), &paint);
                 const int size = form_->Scale(32);
                 if (icon_) {
+                    // Icons keep their look in a mirrored window.
                     DrawIconEx(dc, form_->Scale(kIconLeft), form_->Scale(kIconTop), icon_, size, size, 0, nullptr,
-                               DI_NORMAL);
+                               DI_NORMAL | DI_NOMIRROR);
                 } else {
                     DrawDrivePicture(dc, form_->Scale(kIconLeft), form_->Scale(kIconTop), size);
                 }

@@ -236,7 +236,7 @@ private:
         const int way = ways_[draw.itemID].way;
         if (HICON icon = WayIcon(way))
             DrawIconEx(draw.hDC, draw.rcItem.left + 2, draw.rcItem.top, icon, form_->Scale(16), form_->Scale(16), 0,
-                       nullptr, DI_NORMAL);
+                       nullptr, DI_NORMAL | DI_NOMIRROR);
         SIZE letter{};
         GetTextExtentPoint32W(draw.hDC, L"A", 1, &letter);
         SetBkMode(draw.hDC, TRANSPARENT);
