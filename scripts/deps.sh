@@ -8,6 +8,9 @@ packages=(
     binutils-mingw-w64-x86-64 binutils-mingw-w64-i686
     googletest
     wine64 fonts-wine libgnutls30
+    # The forms' face (Segoe UI) is not in Wine: Wine takes DejaVu Sans, found through fontconfig,
+    # which has the letters of every delivered language, Arabic included.
+    fonts-dejavu-core
     xvfb xdotool imagemagick x11-utils
     python3 unzip
     python3-fusepy python3-aiosmtpd openssl

@@ -2,9 +2,12 @@
 
 #include <windows.h>
 
+#include <atomic>
+
 #include "core/utf.h"
 #include "intl/application_components.h"
 #include "intl/language_state.h"
+#include "intl/reading_order.h"
 #include "intl/translator.h"
 #include "platform/win/files_win.h"
 #include "platform/win/paths_win.h"
@@ -23,6 +26,15 @@ std::wstring ResolveLanguageFile(const std::wstring& fileName) {
     const std::wstring inData = DataFolder() + L"\\" + fileName;
     if (FileExists(inData)) return inData;
     return ExeDirectoryWithSlash() + fileName;
+}
+
+std::atomic<bool> g_rightToLeft{false};
+
+// Windows made without an owner (and the system's own, such as the common dialogs) take the
+// process's default layout; the program's forms, menus and message boxes ask for it themselves.
+void ApplyReadingOrder(bool rightToLeft) {
+    g_rightToLeft = rightToLeft;
+    SetProcessDefaultLayout(rightToLeft ? LAYOUT_RTL : 0);
 }
 
 }  // namespace
@@ -60,10 +72,15 @@ bool LoadLanguageFile(const std::wstring& fileName) {
         language.lines =
             DecodeLanguageFile(*bytes, language.fonts.charset, SystemAnsiCodePage(), DecodeSingleByte);
         TranslateForm(language.lines, language.fonts, AllApplicationComponents(), nullptr);
+        ApplyReadingOrder(IsRightToLeftCharset(language.fonts.charset));
         return true;
     } catch (...) {
         return false;
     }
+}
+
+bool RightToLeftLayout() {
+    return g_rightToLeft;
 }
 
 void TranslateWindow(Component& window) {

@@ -22,4 +22,8 @@ bool LoadLanguageFile(const std::wstring& fileName);
 // Translates one window right after it was created, with the lines loaded last.
 void TranslateWindow(Component& window);
 
+// Whether the loaded language reads from right to left, so that the windows created from now on
+// are mirrored. Set by every load; readable from any thread.
+bool RightToLeftLayout();
+
 }  // namespace vx

@@ -7,6 +7,7 @@
 #include "disks/number_format_win.h"
 #include "mainwindow/drive_info.h"
 #include "platform/win/handles_win.h"
+#include "ui/mirroring_win.h"
 
 namespace vx {
 
@@ -183,7 +184,8 @@ private:
                     at = {0, 0};
                     ClientToScreen(List(), &at);
                 }
-                TrackPopupMenu(form_->PopupMenu("pmInfo"), TPM_RIGHTBUTTON, at.x, at.y, 0, form_->Handle(), nullptr);
+                TrackPopupMenu(form_->PopupMenu("pmInfo"), PopupMenuFlags(TPM_RIGHTBUTTON), at.x, at.y, 0,
+                               form_->Handle(), nullptr);
                 return 0;
             }
             case WM_PAINT: {
@@ -191,8 +193,9 @@ private:
                 HDC dc = BeginPaint(form_->Handle(), &paint);
                 const int size = form_->Scale(32);
                 if (icon_) {
+                    // Icons keep their look in a mirrored window.
                     DrawIconEx(dc, form_->Scale(kIconLeft), form_->Scale(kIconTop), icon_, size, size, 0, nullptr,
-                               DI_NORMAL);
+                               DI_NORMAL | DI_NOMIRROR);
                 } else {
                     DrawDrivePicture(dc, form_->Scale(kIconLeft), form_->Scale(kIconTop), size);
                 }

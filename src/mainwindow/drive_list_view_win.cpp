@@ -14,6 +14,7 @@
 #include "mainwindow/percent_bar.h"
 #include "platform/win/version_win.h"
 #include "ui/font_win.h"
+#include "ui/mirroring_win.h"
 
 namespace vx {
 
@@ -30,7 +31,8 @@ void DriveListView::Attach(HWND window, HWND list) {
     list_ = list;
     SetWindowLongPtrW(list_, GWL_STYLE,
                       (GetWindowLongPtrW(list_, GWL_STYLE) | LVS_SHAREIMAGELISTS) & ~LVS_NOSORTHEADER);
-    ListView_SetExtendedListViewStyle(list_, LVS_EX_GRIDLINES | LVS_EX_DOUBLEBUFFER | LVS_EX_FULLROWSELECT);
+    ListView_SetExtendedListViewStyle(list_,
+                                      LVS_EX_GRIDLINES | ListViewDoubleBuffer(list_) | LVS_EX_FULLROWSELECT);
     SHFILEINFOW info{};
     auto images = reinterpret_cast<HIMAGELIST>(
         SHGetFileInfoW(L"C:\\", 0, &info, sizeof(info), SHGFI_SYSICONINDEX | SHGFI_SMALLICON));

@@ -12,6 +12,7 @@
 #include "platform/win/paths_win.h"
 #include "ui/help_win.h"
 #include "ui/shortcut_win.h"
+#include "ui/mirroring_win.h"
 
 #include <shellapi.h>
 #include <windowsx.h>
@@ -186,7 +187,8 @@ void TMainForm::ShowPopupMenu(LPARAM position) {
     }
     // Every state as of now: the window may have been shown or hidden since the last refresh.
     controller_.RefreshMenus();
-    TrackPopupMenu(form_->PopupMenu("pmMain"), TPM_RIGHTBUTTON, at.x, at.y, 0, Handle(), nullptr);
+    TrackPopupMenu(form_->PopupMenu("pmMain"), PopupMenuFlags(TPM_RIGHTBUTTON), at.x, at.y, 0, Handle(),
+                   nullptr);
 }
 
 // The states of both menus: check marks, shortcuts, captions, and what can be used now.
@@ -248,7 +250,7 @@ void TMainForm::UnregisterHotKeys() {
 void TMainForm::ReportHotKeyTaken(ShortCut shortCut) {
     const std::wstring text =
         Widen(CatalogueText(kEntryCannotRegisterHotKey) + " " + ShortCutToText(shortCut));
-    MessageBoxW(Handle(), text.c_str(), L"Vantorix", MB_ICONINFORMATION | MB_OK);
+    MessageBoxInReadingOrder(Handle(), text.c_str(), L"Vantorix", MB_ICONINFORMATION | MB_OK);
 }
 
 }  // namespace vx

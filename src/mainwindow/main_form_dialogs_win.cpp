@@ -3,6 +3,7 @@
 
 #include "disks/drive_list.h"
 #include "mainwindow/drive_info_win.h"
+#include "mainwindow/main_messages.h"
 #include "notify/smtp_settings_win.h"
 #include "options/click_through_confirm_win.h"
 #include "scan/scan_wizard_win.h"
@@ -53,7 +54,13 @@ bool TMainForm::ShowOptions(OptionsStart page, ConditionList& conditions) {
     context.format = numberFormat_;
     const OptionsPage first =
         page == OptionsStart::Notifications ? OptionsPage::Notifications : OptionsPage::General;
-    return ShowOptionsDialog(Handle(), first, conditions, context);
+    const bool accepted = ShowOptionsDialog(Handle(), first, conditions, context);
+    // Not while the dialog, which the window owns, is still open.
+    if (mirroringChanged_) {
+        mirroringChanged_ = false;
+        PostMessageW(Handle(), UM_RECREATE_WINDOW, 0, 0);
+    }
+    return accepted;
 }
 
 void TMainForm::ShowDriveInfo(const std::string& name, const std::optional<DriveRecord>& record) {

@@ -4,6 +4,7 @@
 #include "disks/drive_list.h"
 #include "mainwindow/main_menus.h"
 #include "ui/combo_win.h"
+#include "ui/mirroring_win.h"
 
 namespace vx {
 
@@ -101,7 +102,7 @@ void TMainForm::ShowTrayMenu() {
     GetCursorPos(&cursor);
     currentDrive_.clear();
     SetForegroundWindow(Handle());
-    TrackPopupMenu(tray, TPM_RIGHTBUTTON, cursor.x, cursor.y, 0, Handle(), nullptr);
+    TrackPopupMenu(tray, PopupMenuFlags(TPM_RIGHTBUTTON), cursor.x, cursor.y, 0, Handle(), nullptr);
     PostMessageW(Handle(), WM_NULL, 0, 0);
 }
 

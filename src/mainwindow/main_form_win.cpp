@@ -350,6 +350,8 @@ void TMainForm::LoadLanguage() {
     LoadLanguageFile(Widen(Settings().CurrentLanguage));
     BuildTutorialPages(ExeDirectoryWithSlash(), Settings().CurrentLanguage);
     driveList_->RebuildColumns();
+    const bool mirrored = (GetWindowLongPtrW(Handle(), GWL_EXSTYLE) & WS_EX_LAYOUTRTL) != 0;
+    mirroringChanged_ = mirrored != RightToLeftLayout();
 }
 
 void TMainForm::SetStartupShortcut(bool wanted) {

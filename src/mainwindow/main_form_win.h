@@ -234,6 +234,9 @@ private:
     std::unique_ptr<Form> form_;
     std::unique_ptr<Form> retired_;  // the form a recreation replaced, freed once its message returned
     bool firstShowDone_ = false;
+    // A language of the other reading direction was chosen in Options: the window is made again,
+    // mirrored or not, once the dialog has closed.
+    bool mirroringChanged_ = false;
     std::string currentDrive_;  // the drive under the cursor when the pop-up menu opened
     ToolsMenu tools_;
     std::unique_ptr<TrayIcon> trayIcon_;

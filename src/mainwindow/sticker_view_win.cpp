@@ -71,9 +71,12 @@ SIZE StickerView::WindowSize() const {
 void StickerView::Paint(HDC target, const RECT& client) const {
     const int width = client.right - client.left;
     const int height = client.bottom - client.top;
-    HDC dc = CreateCompatibleDC(target);
-    UniqueBitmap bitmap(CreateCompatibleBitmap(target, width, height));
-    HGDIOBJ previousBitmap = SelectObject(dc, bitmap.get());
+    // A mirrored window is drawn straight to the screen: a buffer would be copied back mirrored
+    // once more, text and all.
+    const bool mirrored = (GetWindowLongPtrW(window_, GWL_EXSTYLE) & WS_EX_LAYOUTRTL) != 0;
+    HDC dc = mirrored ? target : CreateCompatibleDC(target);
+    UniqueBitmap bitmap(mirrored ? nullptr : CreateCompatibleBitmap(target, width, height));
+    HGDIOBJ previousBitmap = mirrored ? nullptr : SelectObject(dc, bitmap.get());
     const COLORREF background = ResolveColour(options_.StickerColor);
     HBRUSH fill = CreateSolidBrush(background);
     RECT all{0, 0, width, height};
@@ -132,6 +135,7 @@ void StickerView::Paint(HDC target, const RECT& client) const {
     SelectObject(dc, previousFont);
     SelectObject(dc, previousBrush);
     DeleteObject(fill);
+    if (mirrored) return;
     BitBlt(target, client.left, client.top, width, height, dc, 0, 0, SRCCOPY);
     SelectObject(dc, previousBitmap);
     DeleteDC(dc);

@@ -12,6 +12,7 @@
 #include "notify/way_icons_win.h"
 #include "ui/combo_win.h"
 #include "ui/help_win.h"
+#include "ui/mirroring_win.h"
 
 namespace vx {
 
@@ -186,7 +187,7 @@ private:
 
     void Refuse(const std::string& message, const char* focus) {
         const std::wstring text = Widen(message);
-        MessageBoxW(form_->Handle(), text.c_str(), L"Vantorix", MB_ICONERROR | MB_OK);
+        MessageBoxInReadingOrder(form_->Handle(), text.c_str(), L"Vantorix", MB_ICONERROR | MB_OK);
         SetFocus(Item(focus));
     }
 
@@ -205,7 +206,8 @@ private:
         WayChanged();
         if (chosen.NtfWay == kWayEmail && context_.smtpServerSet && !context_.smtpServerSet()) {
             const std::wstring advice = Widen(CatalogueText(kEntrySmtpSettingsMissing));
-            MessageBoxW(form_->Handle(), advice.c_str(), L"Vantorix", MB_ICONINFORMATION | MB_OK);
+            MessageBoxInReadingOrder(form_->Handle(), advice.c_str(), L"Vantorix",
+                                     MB_ICONINFORMATION | MB_OK);
             if (context_.openSmtpSettings) context_.openSmtpSettings(form_->Handle());
         }
         if (const std::string problem = CloseCheck(position_, chosen.NtfParam); !problem.empty()) {
@@ -234,7 +236,7 @@ private:
         const int way = ways_[draw.itemID].way;
         if (HICON icon = WayIcon(way))
             DrawIconEx(draw.hDC, draw.rcItem.left + 2, draw.rcItem.top, icon, form_->Scale(16), form_->Scale(16), 0,
-                       nullptr, DI_NORMAL);
+                       nullptr, DI_NORMAL | DI_NOMIRROR);
         SIZE letter{};
         GetTextExtentPoint32W(draw.hDC, L"A", 1, &letter);
         SetBkMode(draw.hDC, TRANSPARENT);

@@ -8,6 +8,7 @@
 #include "core/utf.h"
 #include "notify/condition.h"
 #include "notify/delivery.h"
+#include "ui/mirroring_win.h"
 
 namespace vx {
 
@@ -117,7 +118,7 @@ void CarryOutNotification(const NotificationJob& job, HWND mainWindow, UINT even
         case kWayMessageBox: {
             const std::wstring text = Widen(job.text);
             const std::wstring caption = Widen(job.param);
-            MessageBoxW(job.owner, text.c_str(), caption.c_str(), MB_ICONINFORMATION | MB_OK);
+            MessageBoxInReadingOrder(job.owner, text.c_str(), caption.c_str(), MB_ICONINFORMATION | MB_OK);
             break;
         }
         case kWayEmail:

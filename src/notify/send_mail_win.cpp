@@ -10,6 +10,7 @@
 #include "notify/mail_message.h"
 #include "notify/nibble.h"
 #include "notify/smtp_client.h"
+#include "ui/mirroring_win.h"
 
 namespace vx {
 
@@ -82,7 +83,7 @@ bool SendNtfMail(const SmtpSettings& settings, const std::string& recipients, in
     }
     const std::wstring advice =
         Widen(text + "\r\n\r\n* " + CatalogueText(kEntrySmtpBoxReason) + "\r\n* " + CatalogueText(kEntrySmtpBoxHowTo));
-    MessageBoxW(owner, advice.c_str(), L"Vantorix", MB_ICONERROR | MB_OK);
+    MessageBoxInReadingOrder(owner, advice.c_str(), L"Vantorix", MB_ICONERROR | MB_OK);
     return false;
 }
 

@@ -8,6 +8,7 @@
 #include "platform/win/registry_win.h"
 #include "ui/combo_win.h"
 #include "ui/input_query_win.h"
+#include "ui/mirroring_win.h"
 
 namespace vx {
 
@@ -85,7 +86,7 @@ bool EditSmtpSettings(HWND owner, SmtpSettings& settings) {
             if (!address || address->empty()) return;
             if (SendNtfMail(current(), *address, kWayEmail, CatalogueText(kEntryTestMailBody), form->Handle())) {
                 const std::wstring sent = Widen(CatalogueText(kEntryTestMailSent));
-                MessageBoxW(form->Handle(), sent.c_str(), L"Vantorix", MB_OK);
+                MessageBoxInReadingOrder(form->Handle(), sent.c_str(), L"Vantorix", MB_OK);
             }
         }
     };

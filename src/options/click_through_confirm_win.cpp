@@ -56,7 +56,7 @@ bool ConfirmClickThrough(Registry& settings, HWND mainWindow, const std::functio
             PAINTSTRUCT paint;
             HDC dc = BeginPaint(form->Handle(), &paint);
             DrawIconEx(dc, form->Scale(kIconLeft), form->Scale(kIconTop), LoadIconW(nullptr, IDI_WARNING),
-                       form->Scale(32), form->Scale(32), 0, nullptr, DI_NORMAL);
+                       form->Scale(32), form->Scale(32), 0, nullptr, DI_NORMAL | DI_NOMIRROR);
             EndPaint(form->Handle(), &paint);
             return 0;
         }

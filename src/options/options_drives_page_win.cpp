@@ -11,6 +11,7 @@
 #include "disks/drive_list.h"
 #include "intl/catalogue.h"
 #include "ui/dialogs_win.h"
+#include "ui/mirroring_win.h"
 
 namespace vx {
 
@@ -84,8 +85,8 @@ std::optional<LRESULT> OptionsDrivesPage::OnNotify(const std::string& control, N
 void OptionsDrivesPage::Fill() {
     HWND list = List();
     const int size = host_.form.Scale(16);
-    ListView_SetExtendedListViewStyle(list,
-                                      LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER | LVS_EX_SUBITEMIMAGES);
+    const DWORD extended = LVS_EX_FULLROWSELECT | ListViewDoubleBuffer(list) | LVS_EX_SUBITEMIMAGES;
+    ListView_SetExtendedListViewStyle(list, extended);
     driveImages_.reset(ImageList_Create(size, size, ILC_COLOR32 | ILC_MASK, 8, 8));
     checkImages_.reset(ImageList_Create(size, size, ILC_COLOR32 | ILC_MASK, 2, 0));
     for (const bool greyed : {false, true}) {

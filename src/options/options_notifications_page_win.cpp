@@ -8,6 +8,7 @@
 #include "notify/way_icons_win.h"
 #include "options/options_model.h"
 #include "ui/dialogs_win.h"
+#include "ui/mirroring_win.h"
 
 namespace vx {
 
@@ -90,7 +91,7 @@ void OptionsNotificationsPage::Fill() {
             ImageList_AddIcon(images_.get(), icon ? icon : LoadIconW(nullptr, MAKEINTRESOURCEW(32516)));
         }
         ListView_SetImageList(list, images_.get(), LVSIL_SMALL);
-        ListView_SetExtendedListViewStyle(list, LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER);
+        ListView_SetExtendedListViewStyle(list, LVS_EX_FULLROWSELECT | ListViewDoubleBuffer(list));
         SetWindowLongPtrW(list, GWL_STYLE, GetWindowLongPtrW(list, GWL_STYLE) | LVS_SINGLESEL);
     }
     // The caption ends before the edit mark at the row's right end.

@@ -1,4 +1,5 @@
 #include "options/options_page_win.h"
+#include "ui/mirroring_win.h"
 
 namespace vx {
 
@@ -22,7 +23,8 @@ void AddDrawnImage(HIMAGELIST list, int size, const std::function<void(HDC dc, R
 void TrackMenuAtCursor(const Form& form, const char* menu) {
     POINT cursor{};
     GetCursorPos(&cursor);
-    TrackPopupMenu(form.PopupMenu(menu), TPM_RIGHTBUTTON, cursor.x, cursor.y, 0, form.Handle(), nullptr);
+    TrackPopupMenu(form.PopupMenu(menu), PopupMenuFlags(TPM_RIGHTBUTTON), cursor.x, cursor.y, 0,
+                   form.Handle(), nullptr);
 }
 
 }  // namespace vx

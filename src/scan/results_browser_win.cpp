@@ -12,6 +12,7 @@
 #include "ui/dialogs_win.h"
 #include "ui/help_win.h"
 #include "ui/input_query_win.h"
+#include "ui/mirroring_win.h"
 
 namespace vx {
 
@@ -106,7 +107,7 @@ void TdlgResults::FormCreate() {
         HWND view = List(list);
         SetWindowLongPtrW(view, GWL_STYLE, GetWindowLongPtrW(view, GWL_STYLE) | LVS_SHAREIMAGELISTS);
         ListView_SetExtendedListViewStyle(view, LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES | LVS_EX_INFOTIP |
-                                                    LVS_EX_DOUBLEBUFFER | LVS_EX_LABELTIP);
+                                                    ListViewDoubleBuffer(view) | LVS_EX_LABELTIP);
         // The table's columns, before a kind removes or renames one: Size and the dates on the right.
         const int columns = ColumnCount(view);
         for (int position = 2; position < columns - 1; ++position) {
@@ -226,8 +227,8 @@ void TdlgResults::Command(const std::string& name) {
             RECT rect{};
             SendMessageW(button->Bar(), TB_GETRECT, button->Id(), reinterpret_cast<LPARAM>(&rect));
             MapWindowPoints(button->Bar(), nullptr, reinterpret_cast<POINT*>(&rect), 2);
-            TrackPopupMenu(button->dropDown, TPM_LEFTALIGN | TPM_TOPALIGN, rect.left, rect.bottom, 0,
-                           form_->Handle(), nullptr);
+            TrackPopupMenu(button->dropDown, PopupMenuFlags(TPM_LEFTALIGN | TPM_TOPALIGN),
+                           DropDownMenuX(rect), rect.bottom, 0, form_->Handle(), nullptr);
         }
     } else if (is("Delete")) {
         controller_.Delete();
@@ -385,7 +386,7 @@ void TdlgResults::ShowContextMenu(HWND list, LPARAM position) {
     }
     HMENU menu = form_->PopupMenu("pmResults");
     if (MenuItem* open = form_->FindMenuItem("pmiOpen")) SetMenuDefaultItem(menu, open->Id(), FALSE);
-    TrackPopupMenu(menu, TPM_RIGHTBUTTON, at.x, at.y, 0, form_->Handle(), nullptr);
+    TrackPopupMenu(menu, PopupMenuFlags(TPM_RIGHTBUTTON), at.x, at.y, 0, form_->Handle(), nullptr);
 }
 
 // Drawing lvBiggest --------------------------------------------------------------------------------

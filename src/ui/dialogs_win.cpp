@@ -6,11 +6,12 @@
 #include "core/utf.h"
 #include "platform/data_folder.h"
 #include "ui/form_win.h"
+#include "ui/mirroring_win.h"
 
 namespace vx {
 
 int ShowMessage(HWND owner, const std::string& text, UINT flags, const std::string& caption) {
-    return MessageBoxW(owner, Widen(text).c_str(), Widen(caption).c_str(), flags);
+    return MessageBoxInReadingOrder(owner, Widen(text).c_str(), Widen(caption).c_str(), flags);
 }
 
 std::optional<COLORREF> ChooseColour(HWND owner, COLORREF initial) {

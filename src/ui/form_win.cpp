@@ -10,6 +10,7 @@
 #include "intl/language_win.h"
 #include "ui/combo_win.h"
 #include "ui/shortcut_win.h"
+#include "ui/mirroring_win.h"
 
 namespace vx {
 
@@ -99,7 +100,9 @@ bool Form::Build(HWND owner) {
     const DWORD style = design_.popup    ? (WS_POPUP | WS_CLIPCHILDREN)
                         : design_.dialog ? (WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN)
                                          : (WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN);
-    const DWORD exStyle = (design_.dialog && !design_.popup ? WS_EX_DLGMODALFRAME : 0) | design_.extraExStyle;
+    // A language that reads from right to left mirrors the form; its controls inherit the layout.
+    DWORD exStyle = design_.extraExStyle | MirroredExStyle();
+    if (design_.dialog && !design_.popup) exStyle |= WS_EX_DLGMODALFRAME;
     HMENU bar = nullptr;
     if (!design_.mainMenu.empty()) bar = menus_.CreateBar(design_.mainMenu, nextMenuId_);
     if (bar && design_.popup) {
@@ -123,7 +126,7 @@ bool Form::Build(HWND owner) {
     SystemParametersInfoForDpi(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0, dpi_);
     font_ = UniqueFont(CreateFontIndirectW(&metrics.lfMessageFont));
 
-    tooltip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
+    tooltip_ = CreateWindowExW(WS_EX_TOPMOST | MirroredExStyle(), TOOLTIPS_CLASSW, nullptr,
                                WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT, CW_USEDEFAULT,
                                CW_USEDEFAULT, CW_USEDEFAULT, hwnd_, nullptr, instance, nullptr);
 
@@ -229,7 +232,7 @@ void Form::CreateControl(const ControlSpec& design) {
             break;
         }
         case ControlKind::ListView: {
-            ListView_SetExtendedListViewStyle(handle, LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER |
+            ListView_SetExtendedListViewStyle(handle, LVS_EX_FULLROWSELECT | ListViewDoubleBuffer(handle) |
                                                           (design.checkBoxes ? LVS_EX_CHECKBOXES : 0));
             for (size_t i = 0; i < design.items.size(); ++i) {
                 std::wstring title = Widen(design.items[i]);
@@ -503,8 +506,8 @@ LRESULT Form::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
                     RECT rect;
                     SendMessageW(header->hwndFrom, TB_GETRECT, drop->iItem, reinterpret_cast<LPARAM>(&rect));
                     MapWindowPoints(header->hwndFrom, nullptr, reinterpret_cast<POINT*>(&rect), 2);
-                    TrackPopupMenu(button->dropDown, TPM_LEFTALIGN | TPM_TOPALIGN, rect.left, rect.bottom, 0,
-                                   hwnd_, nullptr);
+                    TrackPopupMenu(button->dropDown, PopupMenuFlags(TPM_LEFTALIGN | TPM_TOPALIGN),
+                                   DropDownMenuX(rect), rect.bottom, 0, hwnd_, nullptr);
                 }
                 return TBDDRET_DEFAULT;
             }
