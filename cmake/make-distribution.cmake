@@ -37,7 +37,8 @@ foreach(language ${languages})
     get_filename_component(name ${language} NAME)
     take(${language} ${name})
 endforeach()
-# The tutorial's style sheet, pictures and templates, and the licence, where the data holds them.
+# The tutorial's style sheet, pictures and templates, the licence and the release notes, where
+# the data holds them.
 if(EXISTS ${DATA}/tutorial)
     file(GLOB_RECURSE tutorial RELATIVE ${DATA} ${DATA}/tutorial/*)
     list(SORT tutorial)
@@ -45,7 +46,7 @@ if(EXISTS ${DATA}/tutorial)
         take(${DATA}/${name} ${name})
     endforeach()
 endif()
-file(GLOB licences ${DATA}/License.* ${DATA}/Licence.*)
+file(GLOB licences ${DATA}/License.* ${DATA}/Licence.* ${DATA}/ReleaseNotes.*)
 foreach(licence ${licences})
     get_filename_component(name ${licence} NAME)
     take(${licence} ${name})

@@ -43,7 +43,10 @@ FormSpec AboutDesign() {
         Sheet("tsGeneral", "General"),
         Sheet("tsLicense", "License"),
         Sheet("tsReleaseNotes", "Release Notes"),
-        On("tsGeneral", {.kind = ControlKind::Label, .name = "VerLabel", .bounds = {60, 14, 340, 18}, .caption = "Vantorix"}),
+        On("tsGeneral", {.kind = ControlKind::Label,
+                         .name = "VerLabel",
+                         .bounds = {60, 14, 340, 18},
+                         .caption = "Vantorix"}),
         On("tsGeneral", {.kind = ControlKind::Label,
                          .name = "lblVCopyright",
                          .bounds = {60, 36, 340, 18},
@@ -57,10 +60,13 @@ FormSpec AboutDesign() {
                          .name = "lblSupport",
                          .bounds = {60, 114, 340, 18},
                          .caption = "Questions, ideas and bug reports are welcome:"}),
-        On("tsGeneral",
-           {.kind = ControlKind::Button, .name = "btnEMail", .bounds = {60, 136, 220, 25}, .caption = kSupportAddress}),
+        On("tsGeneral", {.kind = ControlKind::Button,
+                         .name = "btnEMail",
+                         .bounds = {60, 136, 220, 25},
+                         .caption = kSupportAddress}),
         On("tsLicense", {.kind = ControlKind::RichEdit, .name = "reLicense", .bounds = {4, 4, 408, 170}}),
-        On("tsReleaseNotes", {.kind = ControlKind::RichEdit, .name = "reReleaseNotes", .bounds = {4, 4, 408, 170}}),
+        On("tsReleaseNotes",
+           {.kind = ControlKind::RichEdit, .name = "reReleaseNotes", .bounds = {4, 4, 408, 170}}),
         {.kind = ControlKind::Button, .name = "btnOK", .bounds = {344, 326, 88, 25}, .caption = "OK"},
     };
     return design;
@@ -68,7 +74,8 @@ FormSpec AboutDesign() {
 
 DWORD CALLBACK ReadRichText(DWORD_PTR cookie, LPBYTE buffer, LONG wanted, LONG* got) {
     DWORD read = 0;
-    if (!ReadFile(reinterpret_cast<HANDLE>(cookie), buffer, static_cast<DWORD>(wanted), &read, nullptr)) return 1;
+    if (!ReadFile(reinterpret_cast<HANDLE>(cookie), buffer, static_cast<DWORD>(wanted), &read, nullptr))
+        return 1;
     *got = static_cast<LONG>(read);
     return 0;
 }
@@ -76,8 +83,8 @@ DWORD CALLBACK ReadRichText(DWORD_PTR cookie, LPBYTE buffer, LONG wanted, LONG* 
 // A rich text file of the program folder into the control; a missing file leaves it empty.
 void LoadRichText(HWND control, const wchar_t* fileName) {
     const std::wstring path = ExeDirectoryWithSlash() + fileName;
-    UniqueFile file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                                FILE_ATTRIBUTE_NORMAL, nullptr));
+    UniqueFile file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file) return;
     EDITSTREAM stream{};
     stream.dwCookie = reinterpret_cast<DWORD_PTR>(file.get());
@@ -123,9 +130,10 @@ void ShowAbout(HWND owner) {
     const int iconSize = form->Scale(32);
     UniqueIcon icon(static_cast<HICON>(
         LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1), IMAGE_ICON, iconSize, iconSize, 0)));
-    HWND iconControl = CreateWindowExW(0, L"STATIC", nullptr, WS_CHILD | WS_VISIBLE | SS_ICON | SS_REALSIZECONTROL,
-                                       form->Scale(kIconLeft), form->Scale(kIconTop), iconSize, iconSize,
-                                       form->ControlHandle("tsGeneral"), nullptr, GetModuleHandleW(nullptr), nullptr);
+    HWND iconControl =
+        CreateWindowExW(0, L"STATIC", nullptr, WS_CHILD | WS_VISIBLE | SS_ICON | SS_REALSIZECONTROL,
+                        form->Scale(kIconLeft), form->Scale(kIconTop), iconSize, iconSize,
+                        form->ControlHandle("tsGeneral"), nullptr, GetModuleHandleW(nullptr), nullptr);
     if (iconControl) SendMessageW(iconControl, STM_SETICON, reinterpret_cast<WPARAM>(icon.get()), 0);
     LoadRichText(form->ControlHandle("reLicense"), L"License.rtf");
     LoadRichText(form->ControlHandle("reReleaseNotes"), L"ReleaseNotes.rtf");
@@ -151,8 +159,8 @@ void ShowAbout(HWND owner) {
         if (message == WM_PAINT) {
             PAINTSTRUCT paint;
             HDC dc = BeginPaint(form->Handle(), &paint);
-            const RECT target{form->Scale(kPicture.left), form->Scale(kPicture.top), form->Scale(kPicture.right),
-                              form->Scale(kPicture.bottom)};
+            const RECT target{form->Scale(kPicture.left), form->Scale(kPicture.top),
+                              form->Scale(kPicture.right), form->Scale(kPicture.bottom)};
             DrawPicture(dc, picture.get(), target);
             EndPaint(form->Handle(), &paint);
             return 0;

@@ -57,7 +57,8 @@ bool AskStickerView(HWND owner) {
     form->onCommand = [&form](const std::string& name) {
         if (name == "btnOK") form->EndModal(IDOK);
     };
-    form->onMessage = [&form, &picture](UINT message, WPARAM wParam, LPARAM lParam) -> std::optional<LRESULT> {
+    form->onMessage = [&form, &picture](UINT message, WPARAM wParam,
+                                        LPARAM lParam) -> std::optional<LRESULT> {
         if (message == WM_COMMAND && LOWORD(wParam) == IDOK && lParam == 0) {  // Enter
             form->EndModal(IDOK);
             return 0;
@@ -65,8 +66,8 @@ bool AskStickerView(HWND owner) {
         if (message == WM_PAINT) {
             PAINTSTRUCT paint;
             HDC dc = BeginPaint(form->Handle(), &paint);
-            const RECT target{form->Scale(kPicture.left), form->Scale(kPicture.top), form->Scale(kPicture.right),
-                              form->Scale(kPicture.bottom)};
+            const RECT target{form->Scale(kPicture.left), form->Scale(kPicture.top),
+                              form->Scale(kPicture.right), form->Scale(kPicture.bottom)};
             DrawPicture(dc, picture.get(), target);
             EndPaint(form->Handle(), &paint);
             return 0;

@@ -12,7 +12,8 @@ UniqueBitmap LoadPicture(const wchar_t* name, UINT dpi) {
                 LoadImageW(instance, large.c_str(), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)))
             return UniqueBitmap(picture);
     }
-    return UniqueBitmap(static_cast<HBITMAP>(LoadImageW(instance, name, IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
+    return UniqueBitmap(
+        static_cast<HBITMAP>(LoadImageW(instance, name, IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
 }
 
 void DrawPicture(HDC dc, HBITMAP picture, const RECT& target) {
@@ -29,7 +30,8 @@ void DrawPicture(HDC dc, HBITMAP picture, const RECT& target) {
     } else {
         SetStretchBltMode(dc, HALFTONE);
         SetBrushOrgEx(dc, 0, 0, nullptr);
-        StretchBlt(dc, target.left, target.top, width, height, memory, 0, 0, info.bmWidth, info.bmHeight, SRCCOPY);
+        StretchBlt(dc, target.left, target.top, width, height, memory, 0, 0, info.bmWidth, info.bmHeight,
+                   SRCCOPY);
     }
     SelectObject(memory, previous);
     DeleteDC(memory);

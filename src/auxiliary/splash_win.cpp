@@ -15,7 +15,8 @@ class SplashWindow : public SplashScreen {
 public:
     bool Create() {
         static const bool registered = [] {
-            WNDCLASSEXW windowClass{sizeof(windowClass)};
+            WNDCLASSEXW windowClass{};
+            windowClass.cbSize = sizeof(windowClass);
             windowClass.lpfnWndProc = WindowProc;
             windowClass.hInstance = GetModuleHandleW(nullptr);
             windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
@@ -32,11 +33,12 @@ public:
         AdjustWindowRectEx(&frame, style, FALSE, exStyle);
         const int width = frame.right - frame.left;
         const int height = frame.bottom - frame.top;
-        const Box place = SplashPlace(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), width, height);
+        const Box place =
+            SplashPlace(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), width, height);
         picture_ = LoadPicture(L"SPLASHBMP", static_cast<UINT>(dpi));
         // Owned by the desktop: no owner window.
-        window_.reset(CreateWindowExW(exStyle, kSplashClass, L"", style, place.left, place.top, width, height, nullptr,
-                                      nullptr, GetModuleHandleW(nullptr), this));
+        window_.reset(CreateWindowExW(exStyle, kSplashClass, L"", style, place.left, place.top, width, height,
+                                      nullptr, nullptr, GetModuleHandleW(nullptr), this));
         if (!window_) return false;
         ShowWindow(window_.get(), SW_SHOWNOACTIVATE);
         UpdateWindow(window_.get());

@@ -27,7 +27,8 @@ std::string ReplaceAll(std::string text, const std::string& what, const std::str
 
 std::string WithoutUrlMarks(std::string link) {
     for (size_t at = 0; at + 4 <= link.size();) {
-        const bool mark = (link[at] == 'U' || link[at] == 'u') && (link[at + 1] == 'R' || link[at + 1] == 'r') &&
+        const bool mark = (link[at] == 'U' || link[at] == 'u') &&
+                          (link[at + 1] == 'R' || link[at + 1] == 'r') &&
                           (link[at + 2] == 'L' || link[at + 2] == 'l') && link[at + 3] == '=';
         if (mark) {
             link.erase(at, 4);
@@ -91,7 +92,8 @@ int DayNumber(int year, int month, int day) {
 
 bool ShouldShowTipOfDay(int mode, double tipDate, int today, bool tipsWindowOpen) {
     if (tipsWindowOpen || mode == 2) return false;
-    if (mode == 1 && std::isfinite(tipDate) && std::trunc(tipDate) == static_cast<double>(today)) return false;
+    if (mode == 1 && std::isfinite(tipDate) && std::trunc(tipDate) == static_cast<double>(today))
+        return false;
     return true;
 }
 

@@ -27,7 +27,10 @@ FormSpec TipsDesign() {
     design.clientHeight = 250;
     design.extraExStyle = WS_EX_TOPMOST;
     design.controls = {
-        {.kind = ControlKind::Label, .name = "lblDidYouKnow", .bounds = {64, 16, 352, 18}, .caption = "Did you know..."},
+        {.kind = ControlKind::Label,
+         .name = "lblDidYouKnow",
+         .bounds = {64, 16, 352, 18},
+         .caption = "Did you know..."},
         {.kind = ControlKind::Label, .name = "TipLbl", .bounds = {64, 42, 352, 118}, .caption = kNoTipsText},
         {.kind = ControlKind::HyperLink, .name = "LinkLbl", .bounds = {64, 166, 352, 18}},
         {.kind = ControlKind::ComboList,
@@ -36,7 +39,10 @@ FormSpec TipsDesign() {
          .items = {"Always show tips at startup", "Show tips at startup only once per day",
                    "Never show tips at startup"},
          .position = -1},
-        {.kind = ControlKind::Button, .name = "btnNext", .bounds = {262, 212, 80, 25}, .caption = "&Next Tip"},
+        {.kind = ControlKind::Button,
+         .name = "btnNext",
+         .bounds = {262, 212, 80, 25},
+         .caption = "&Next Tip"},
         {.kind = ControlKind::Button, .name = "btnClose", .bounds = {348, 212, 72, 25}, .caption = "&Close"},
         // The tips themselves, never seen: the language file translates them as its items.
         {.kind = ControlKind::ListBox, .name = "Box", .bounds = {0, 0, 0, 0}, .items = DesignedTips()},
@@ -48,7 +54,8 @@ std::vector<std::string> ListItems(const Form& form, const std::string& name) {
     std::vector<std::string> items;
     const Control* list = form.FindControl(name);
     if (!list) return items;
-    for (size_t i = 0; i < list->Count(ListProperty::Items); ++i) items.push_back(list->GetItem(ListProperty::Items, i));
+    for (size_t i = 0; i < list->Count(ListProperty::Items); ++i)
+        items.push_back(list->GetItem(ListProperty::Items, i));
     return items;
 }
 
@@ -100,8 +107,8 @@ void RunTips(HWND owner, Registry& settings, Options& options) {
         if (message == WM_PAINT) {
             PAINTSTRUCT paint;
             HDC dc = BeginPaint(form->Handle(), &paint);
-            DrawIconEx(dc, form->Scale(16), form->Scale(16), LoadIconW(nullptr, IDI_INFORMATION), form->Scale(32),
-                       form->Scale(32), 0, nullptr, DI_NORMAL);
+            DrawIconEx(dc, form->Scale(16), form->Scale(16), LoadIconW(nullptr, IDI_INFORMATION),
+                       form->Scale(32), form->Scale(32), 0, nullptr, DI_NORMAL);
             EndPaint(form->Handle(), &paint);
             return 0;
         }

@@ -7,7 +7,8 @@ namespace vx {
 TipsWindowModel::TipsWindowModel(Registry& settings, Options& options, int today)
     : settings_(settings), options_(options), today_(today) {}
 
-const Tip& TipsWindowModel::Show(std::vector<std::string> items, const std::function<size_t(size_t)>& randomBelow) {
+const Tip& TipsWindowModel::Show(std::vector<std::string> items,
+                                 const std::function<size_t(size_t)>& randomBelow) {
     if (items.empty()) items.push_back(kNoTipsText);
     tips_.Load(items);
     if (tips_.Empty()) tips_.Load({kNoTipsText});
