@@ -40,9 +40,24 @@ protected:
         ParseTipItem(DesignedTips()[index], tip);
         return Widen(tip.text);
     }
+    // The text of a control of the program's (GetWindowText reads only captions across processes).
+    static std::wstring TextOf(HWND control) {
+        std::wstring text(8192, L'\0');
+        const LRESULT length =
+            SendMessageW(control, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()));
+        text.resize(length > 0 ? static_cast<size_t>(length) : 0);
+        return text;
+    }
+    // Clicks the window, so that it has the keyboard, and brings it to the front.
+    static bool Focus(HWND window) {
+        RECT client{};
+        GetClientRect(window, &client);
+        Click(OnScreen(window, {client.right / 2, client.bottom / 2}));
+        return BringToFront(window);
+    }
     // No tips window of the process shows within the time.
     static bool NoTipsFor(DWORD processId, DWORD milliseconds) {
-        return WaitForWindowOfClass(L"TdlgTips", processId, milliseconds) == nullptr;
+        return WaitForTopWindow(L"TdlgTips", processId, milliseconds) == nullptr;
     }
 };
 
@@ -50,7 +65,7 @@ TEST_F(AuxiliaryWindowsTest, FirstStartAsksForTheLookWithTheStickerChosenAndTake
     settings.DeleteKeyTree(kSettingsKey);
     Process monitor = LaunchMonitor();
     ASSERT_TRUE(monitor.Started());
-    HWND dialog = WaitForWindowOfClass(L"TdlgInitial", monitor.Id());
+    HWND dialog = WaitForTopWindow(L"TdlgInitial", monitor.Id());
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(WindowText(dialog), L"Welcome to Vantorix");
     EXPECT_EQ(SendMessageW(Control(dialog, Dialog::Initial, "rbSticker"), BM_GETCHECK, 0, 0), BST_CHECKED);
@@ -65,7 +80,7 @@ TEST_F(AuxiliaryWindowsTest, FirstStartAsksForTheLookWithTheStickerChosenAndTake
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(ReadInteger(settings, kSettingsKey, "OnceStarted"), 1);
     // No splash at the very first start; the first tip ever is the first of the list.
-    HWND tips = WaitForWindowOfClass(L"TdlgTips", monitor.Id());
+    HWND tips = WaitForTopWindow(L"TdlgTips", monitor.Id());
     ASSERT_NE(tips, nullptr);
     EXPECT_EQ(FindWindowW(L"TdlgSplash", nullptr), nullptr);
     EXPECT_EQ(WindowText(tips), L"Tip of the Day");
@@ -107,7 +122,7 @@ TEST_F(AuxiliaryWindowsTest, NextStartShowsTheSplashThatGoesByItselfThenTheTip) 
     StartedBefore(0, true);
     settings.WriteInteger(kSettingsKey, "StayOnTop", 0);
     Process monitor = LaunchMonitor();
-    HWND splash = WaitForWindowOfClass(L"TdlgSplash", monitor.Id());
+    HWND splash = WaitForTopWindow(L"TdlgSplash", monitor.Id());
     ASSERT_NE(splash, nullptr);
     const ULONGLONG shown = GetTickCount64();
     RECT client{}, frame{};
@@ -124,13 +139,13 @@ TEST_F(AuxiliaryWindowsTest, NextStartShowsTheSplashThatGoesByItselfThenTheTip) 
     EXPECT_EQ(GetWindowLongPtrW(splash, GWL_STYLE) & WS_CAPTION, WS_BORDER) << "no caption";
     SaveWindowScreenshot(L"splash", splash);
     // The tip waits for the splash.
-    EXPECT_EQ(WaitForWindowOfClass(L"TdlgTips", monitor.Id(), 500), nullptr);
+    EXPECT_EQ(WaitForTopWindow(L"TdlgTips", monitor.Id(), 500), nullptr);
 
     ASSERT_TRUE(Gone(splash));
     const ULONGLONG lasted = GetTickCount64() - shown;
     EXPECT_GE(lasted, 1500u) << "the third tick of the one-second timer";
     EXPECT_LE(lasted, 8000u);
-    HWND tips = WaitForWindowOfClass(L"TdlgTips", monitor.Id());
+    HWND tips = WaitForTopWindow(L"TdlgTips", monitor.Id());
     ASSERT_NE(tips, nullptr);
     HWND window = WaitForVisibleMonitorWindow(monitor.Id());
     ASSERT_NE(window, nullptr);
@@ -145,16 +160,17 @@ TEST_F(AuxiliaryWindowsTest, NextStartShowsTheSplashThatGoesByItselfThenTheTip) 
 TEST_F(AuxiliaryWindowsTest, AClickOnTheSplashClosesItAtOnce) {
     StartedBefore(2, true);
     Process monitor = LaunchMonitor();
-    HWND splash = WaitForWindowOfClass(L"TdlgSplash", monitor.Id());
+    HWND splash = WaitForTopWindow(L"TdlgSplash", monitor.Id());
     ASSERT_NE(splash, nullptr);
-    RECT frame{};
-    GetWindowRect(splash, &frame);
-    const ULONGLONG clicked = GetTickCount64();
-    Click({(frame.left + frame.right) / 2, (frame.top + frame.bottom) / 2});
-    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(splash) || !IsWindowVisible(splash); }, 5000));
-    EXPECT_LT(GetTickCount64() - clicked, 1500u) << "before the timer would have closed it";
+    // The window's timer, which closes the splash at its third tick, starts as the window shows.
     HWND window = WaitForVisibleMonitorWindow(monitor.Id());
     ASSERT_NE(window, nullptr);
+    const ULONGLONG shown = GetTickCount64();
+    RECT frame{};
+    GetWindowRect(splash, &frame);
+    Click({(frame.left + frame.right) / 2, (frame.top + frame.bottom) / 2});
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(splash) || !IsWindowVisible(splash); }, 5000));
+    EXPECT_LT(GetTickCount64() - shown, 2000u) << "before the timer would have closed it";
     // Stay on top is on by default: the window takes it once the splash is gone.
     EXPECT_TRUE(WaitUntil([&] { return Topmost(window); }, 3000));
     EXPECT_TRUE(WaitUntil([&] { return !IsWindow(splash); }, 3000)) << "freed, not only hidden";
@@ -165,7 +181,7 @@ TEST_F(AuxiliaryWindowsTest, OnceADayShowsNoTipAtASecondStartOnTheSameDay) {
     StartedBefore(1, false);
     {
         Process monitor = LaunchMonitor();
-        HWND tips = WaitForWindowOfClass(L"TdlgTips", monitor.Id());
+        HWND tips = WaitForTopWindow(L"TdlgTips", monitor.Id());
         ASSERT_NE(tips, nullptr);
         EXPECT_EQ(SendMessageW(Control(tips, Dialog::Tips, "HowShowBox"), CB_GETCURSEL, 0, 0), 1);
         ClickButton(tips, Dialog::Tips, "btnClose");
@@ -188,7 +204,7 @@ TEST_F(AuxiliaryWindowsTest, OnceADayShowsNoTipAtASecondStartOnTheSameDay) {
 TEST_F(AuxiliaryWindowsTest, TheChoiceOfTheTipsWindowIsKeptAndTheMenuStillShowsTips) {
     StartedBefore(0, false);
     Process monitor = LaunchMonitor();
-    HWND tips = WaitForWindowOfClass(L"TdlgTips", monitor.Id());
+    HWND tips = WaitForTopWindow(L"TdlgTips", monitor.Id());
     ASSERT_NE(tips, nullptr);
     HWND box = Control(tips, Dialog::Tips, "HowShowBox");
     SendMessageW(box, CB_SETCURSEL, 2, 0);
@@ -197,10 +213,10 @@ TEST_F(AuxiliaryWindowsTest, TheChoiceOfTheTipsWindowIsKeptAndTheMenuStillShowsT
     HWND window = WaitForVisibleMonitorWindow(monitor.Id());
     ASSERT_NE(window, nullptr);
     // Help, Show tips: shown whatever the choice.
-    ASSERT_TRUE(BringToFront(window));
+    ASSERT_TRUE(Focus(window));
     PressKey('H', {VK_MENU});
     PressKey('I');
-    tips = WaitForWindowOfClass(L"TdlgTips", monitor.Id());
+    tips = WaitForTopWindow(L"TdlgTips", monitor.Id());
     ASSERT_NE(tips, nullptr);
     EXPECT_EQ(SendMessageW(Control(tips, Dialog::Tips, "HowShowBox"), CB_GETCURSEL, 0, 0), 2);
     PostMessageW(tips, WM_CLOSE, 0, 0);
@@ -225,15 +241,15 @@ TEST_F(AuxiliaryWindowsTest, AboutBoxShowsTheVersionOfTheVersionResourceAndTheTe
     Process monitor;
     HWND window = Start(monitor);
     ASSERT_NE(window, nullptr);
-    ASSERT_TRUE(BringToFront(window));
+    ASSERT_TRUE(Focus(window));
     PressKey('H', {VK_MENU});
     PressKey('B');
-    HWND about = WaitForWindowOfClass(L"TdlgAbout", monitor.Id());
+    HWND about = WaitForTopWindow(L"TdlgAbout", monitor.Id());
     ASSERT_NE(about, nullptr);
     EXPECT_EQ(WindowText(Control(about, Dialog::About, "VerLabel")), expected);
-    EXPECT_NE(WindowText(Control(about, Dialog::About, "reLicense")).find(L"Vantorix License Agreement"),
+    EXPECT_NE(TextOf(Control(about, Dialog::About, "reLicense")).find(L"Vantorix License Agreement"),
               std::wstring::npos);
-    EXPECT_NE(WindowText(Control(about, Dialog::About, "reReleaseNotes")).find(L"release notes"),
+    EXPECT_NE(TextOf(Control(about, Dialog::About, "reReleaseNotes")).find(L"release notes"),
               std::wstring::npos);
     EXPECT_TRUE(IsWindowVisible(Control(about, Dialog::About, "VerLabel"))) << "the General page first";
     SaveWindowScreenshot(L"about-box", about);

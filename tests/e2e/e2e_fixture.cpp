@@ -13,7 +13,7 @@ LONG MonitorTest::FirstStartLeft(const RECT& window) {
     return std::min<LONG>(GetSystemMetrics(SM_CXSCREEN) - 370, work.right - (window.right - window.left));
 }
 
-HWND MonitorTest::WaitForWindowOfClass(const wchar_t* className, DWORD processId, DWORD milliseconds) {
+HWND MonitorTest::WaitForTopWindow(const wchar_t* className, DWORD processId, DWORD milliseconds) {
     HWND found = nullptr;
     WaitUntil(
         [&] {
@@ -32,7 +32,7 @@ HWND MonitorTest::WaitForWindowOfClass(const wchar_t* className, DWORD processId
 }
 
 bool MonitorTest::AnswerFirstStart(bool sticker, DWORD processId) {
-    HWND dialog = WaitForWindowOfClass(L"TdlgInitial", processId);
+    HWND dialog = WaitForTopWindow(L"TdlgInitial", processId);
     if (!dialog) return false;
     HWND choice = GetDlgItem(dialog, ControlIdOf(Dialog::Initial, sticker ? "rbSticker" : "rbClassic"));
     HWND ok = GetDlgItem(dialog, ControlIdOf(Dialog::Initial, "btnOK"));

@@ -47,7 +47,7 @@ protected:
         settings.WriteInteger(kSettingsKey, "TipOfDayMode", 2);
     }
     // A visible top-level window of the class, of the process (0: of any process); null after the time.
-    static HWND WaitForWindowOfClass(const wchar_t* className, DWORD processId = 0, DWORD milliseconds = 15000);
+    static HWND WaitForTopWindow(const wchar_t* className, DWORD processId = 0, DWORD milliseconds = 15000);
     // Answers the very first start's view choice, which shows before the main window.
     static bool AnswerFirstStart(bool sticker, DWORD processId = 0);
     WinRegistry settings{Hive::CurrentUser};

@@ -85,7 +85,7 @@ TEST_F(InstanceTest, ResetWithYesDeletesEverySettingAndStartsFresh) {
     ASSERT_TRUE(AnswerFirstStart(false, reset.Id()));
     HWND fresh = WaitForVisibleMonitorWindow(reset.Id());
     ASSERT_NE(fresh, nullptr);
-    HWND tips = WaitForWindowOfClass(L"TdlgTips", reset.Id());
+    HWND tips = WaitForTopWindow(L"TdlgTips", reset.Id());
     ASSERT_NE(tips, nullptr);
     // Only what the new start writes itself is there.
     auto names = settings.ValueNames(kSettingsKey);
