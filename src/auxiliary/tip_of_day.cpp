@@ -79,6 +79,27 @@ const Tip& TTipOfDay::Current() const {
     return index_ < tips_.size() ? tips_[index_] : none;
 }
 
+TipLinkKind ClassifyTipLink(const std::string& link) {
+    std::string lower;
+    for (char c : link) lower += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    const auto startsWith = [&lower](const char* prefix) { return lower.rfind(prefix, 0) == 0; };
+    if (lower.find_first_of("\"<>|\r\n\t") != std::string::npos) return TipLinkKind::Refused;
+    if (startsWith("http://") || startsWith("https://") || startsWith("mailto:")) return TipLinkKind::Web;
+    if (startsWith("help:")) {
+        const std::string topic = lower.substr(5);
+        if (topic.empty() || topic.find_first_of("\\/:.") != std::string::npos) return TipLinkKind::Refused;
+        return TipLinkKind::Help;
+    }
+    const auto endsWith = [&lower](const std::string& suffix) {
+        return lower.size() > suffix.size() &&
+               lower.compare(lower.size() - suffix.size(), suffix.size(), suffix) == 0;
+    };
+    const bool page = endsWith(".htm") || endsWith(".html");
+    const bool relative = lower.find(':') == std::string::npos && lower[0] != '\\' && lower[0] != '/';
+    if (page && relative && lower.find("..") == std::string::npos) return TipLinkKind::ProgramPage;
+    return TipLinkKind::Refused;
+}
+
 int DayNumber(int year, int month, int day) {
     // Days from the civil calendar (proleptic Gregorian), counted from 1970-01-01, then moved to
     // the program's epoch, 25569 days earlier.

@@ -36,6 +36,13 @@ private:
     size_t index_ = 0;
 };
 
+// How a tip's link opens. Links come from language files, so only what a tip can mean is
+// opened: web and mail addresses by the system, "help:topic" in the help file, and the
+// program's own pages (a relative .htm or .html path inside the program folder). Anything
+// else, such as a program to run, is refused.
+enum class TipLinkKind { Refused, Web, Help, ProgramPage };
+TipLinkKind ClassifyTipLink(const std::string& link);
+
 // Days since 30 December 1899, the program's date numbers.
 int DayNumber(int year, int month, int day);
 

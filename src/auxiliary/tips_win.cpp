@@ -60,12 +60,21 @@ std::vector<std::string> ListItems(const Form& form, const std::string& name) {
 }
 
 void OpenTipLink(HWND owner, const std::string& link) {
-    if (link.rfind("help:", 0) == 0) {
-        OpenHelpTopic(owner, link.substr(5));
-        return;
+    switch (ClassifyTipLink(link)) {
+        case TipLinkKind::Help:
+            OpenHelpTopic(owner, link.substr(5));
+            return;
+        case TipLinkKind::Web:
+            ShellExecuteW(owner, L"open", Widen(link).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+            return;
+        case TipLinkKind::ProgramPage: {
+            const std::wstring page = ExeDirectoryWithSlash() + Widen(link);
+            ShellExecuteW(owner, L"open", page.c_str(), nullptr, ExeDirectory().c_str(), SW_SHOWNORMAL);
+            return;
+        }
+        case TipLinkKind::Refused:
+            return;
     }
-    // The system's handler for the link; a relative path is one of the program's own files.
-    ShellExecuteW(owner, L"open", Widen(link).c_str(), nullptr, ExeDirectory().c_str(), SW_SHOWNORMAL);
 }
 
 void RunTips(HWND owner, Registry& settings, Options& options) {

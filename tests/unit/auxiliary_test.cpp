@@ -89,9 +89,44 @@ TEST(TipOfDay, DeliveredTipsAllParseAndLinkToWhatTheProgramOpens) {
         if (tip.link.empty()) continue;
         ++links;
         EXPECT_FALSE(tip.linkText.empty()) << item;
-        EXPECT_TRUE(tip.link.rfind("help:", 0) == 0 || tip.link.find(".htm") != std::string::npos) << item;
     }
     EXPECT_GE(links, 5);
+}
+
+TEST(TipOfDay, LinksOpenOnlyWhatATipCanMean) {
+    struct Case {
+        const char* link;
+        TipLinkKind kind;
+    };
+    const Case cases[] = {
+        {"http://example.com/page", TipLinkKind::Web},
+        {"HTTPS://example.com", TipLinkKind::Web},
+        {"mailto:someone@example.com", TipLinkKind::Web},
+        {"help:notifications", TipLinkKind::Help},
+        {"Help:ResBrowser", TipLinkKind::Help},
+        {"Tutorial\\Welcome.htm", TipLinkKind::ProgramPage},
+        {"page.HTML", TipLinkKind::ProgramPage},
+        // A language file cannot make a tip run a program or reach outside the program folder.
+        {"C:\\Windows\\notepad.exe", TipLinkKind::Refused},
+        {"calc.exe", TipLinkKind::Refused},
+        {"..\\..\\Users\\x\\evil.htm", TipLinkKind::Refused},
+        {"\\\\server\\share\\page.htm", TipLinkKind::Refused},
+        {"/etc/page.htm", TipLinkKind::Refused},
+        {"file:///c:/x.htm", TipLinkKind::Refused},
+        {"help:", TipLinkKind::Refused},
+        {"help:../../x", TipLinkKind::Refused},
+        {"http://example.com/\"quoted\"", TipLinkKind::Refused},
+        {"", TipLinkKind::Refused},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ClassifyTipLink(c.link), c.kind) << c.link;
+    // Every delivered tip's link opens.
+    for (const auto& item : DesignedTips()) {
+        Tip tip;
+        ASSERT_TRUE(ParseTipItem(item, tip));
+        if (!tip.link.empty()) {
+            EXPECT_NE(ClassifyTipLink(tip.link), TipLinkKind::Refused) << tip.link;
+        }
+    }
 }
 
 TEST(TipOfDay, DayNumbersCountFromTheLastDaysOf1899) {
