@@ -38,7 +38,8 @@ foreach(language ${languages})
     take(${language} ${name})
 endforeach()
 # The tutorial: its style sheet, the pictures 1 to 24 and the program's picture, the page templates
-# in their usual order, then any other file of the tutorial folder; then the licence.
+# in their usual order, then any other file of the tutorial folder; then the licence and the release
+# notes.
 if(EXISTS ${DATA}/tutorial)
     set(tutorial tutorial/images/vx.css)
     foreach(number RANGE 1 24)
@@ -62,7 +63,7 @@ if(EXISTS ${DATA}/tutorial)
         take(${DATA}/${name} ${name})
     endforeach()
 endif()
-file(GLOB licences ${DATA}/License.* ${DATA}/Licence.*)
+file(GLOB licences ${DATA}/License.* ${DATA}/Licence.* ${DATA}/ReleaseNotes.*)
 foreach(licence ${licences})
     get_filename_component(name ${licence} NAME)
     take(${licence} ${name})

@@ -7,6 +7,11 @@
 #include <algorithm>
 #include <functional>
 
+#include "auxiliary/about_win.h"
+#include "auxiliary/initial_view_win.h"
+#include "auxiliary/splash.h"
+#include "auxiliary/splash_win.h"
+#include "auxiliary/tips_win.h"
 #include "core/log.h"
 #include "core/utf.h"
 #include "install/archive_locator.h"
@@ -45,8 +50,23 @@ void CloseRunningMonitor(HWND monitor) {
 // The windows of the layers above the main window that it needs.
 UpperWindows UpperWindowsOfTheMonitor() {
     UpperWindows windows;
+    windows.referenceForms.push_back({"dlgAbout", [](HWND owner) { return CreateAboutForm(owner); }});
     windows.referenceForms.push_back({"dlgInstall", [](HWND owner) { return CreateInstallWizardForm(owner); }});
+    windows.referenceForms.push_back({"dlgTips", [](HWND owner) { return CreateTipsForm(owner); }});
+    windows.referenceForms.push_back({"dlgInitial", [](HWND owner) { return CreateInitialViewForm(owner); }});
+    windows.showTips = ShowTips;
+    windows.showTipOfDay = ShowTipOfDay;
+    windows.showAbout = ShowAbout;
+    windows.aboutOpen = AboutBoxOpen;
+    windows.askStickerView = AskStickerView;
     return windows;
+}
+
+// Shown before the main window exists, never at the very first start.
+std::unique_ptr<SplashScreen> SplashAtStart(Registry& settings) {
+    const int32_t display = ReadInteger(settings, kSettingsKey, "DisplaySplash");
+    if (!SplashWanted(display != 0, ReadInteger(settings, kSettingsKey, "OnceStarted"))) return nullptr;
+    return ShowSplash();
 }
 
 int RunMonitor(bool writeLanguageFile) {
@@ -56,7 +76,9 @@ int RunMonitor(bool writeLanguageFile) {
     bool restart = false;
     {
         WinRegistry settings(Hive::CurrentUser);
-        TMainForm form(settings, writeLanguageFile, UpperWindowsOfTheMonitor());
+        UpperWindows upper = UpperWindowsOfTheMonitor();
+        upper.splash = SplashAtStart(settings);
+        TMainForm form(settings, writeLanguageFile, std::move(upper));
         if (!form.FormCreate()) {
             MessageBoxW(nullptr, L"The main window could not be created.", L"Vantorix", MB_ICONERROR | MB_OK);
             return 1;

@@ -49,6 +49,10 @@ void MainController::Command(const std::string& itemName) {
         view_.OpenHelp();
     } else if (command == "ShowTutorial") {
         view_.OpenTutorial();
+    } else if (command == "ShowTips") {
+        view_.ShowTips();
+    } else if (command == "About") {
+        view_.ShowAbout();
     } else if (command == "NTFAdd") {
         AddCondition();
     } else if (command == "NTFEdit") {

@@ -63,6 +63,14 @@ bool TMainForm::ShowOptions(OptionsStart page, ConditionList& conditions) {
     return accepted;
 }
 
+void TMainForm::ShowTips() {
+    if (upperWindows_.showTips) upperWindows_.showTips(Handle(), controller_.Storage(), Settings());
+}
+
+void TMainForm::ShowAbout() {
+    if (upperWindows_.showAbout) upperWindows_.showAbout(Handle());
+}
+
 void TMainForm::ShowDriveInfo(const std::string& name, const std::optional<DriveRecord>& record) {
     ShowDriveInformation(Handle(), name, record, Settings().ShowIn);
 }

@@ -59,6 +59,8 @@ const TMainForm::Route TMainForm::kRoutes[] = {
     {UM_APPLY_TOPMOST, &TMainForm::OnApplyTopmost},
     {UM_DESTROY_NOW, &TMainForm::OnDestroyNow},
     {UM_PIES_PAINTED, &TMainForm::OnIgnored},
+    {UM_SHOW_TIP, &TMainForm::OnShowTip},
+    {UM_FREE_SPLASH, &TMainForm::OnFreeSplash},
     {UM_SHOW_SEARCH_RESULTS, &TMainForm::OnShowSearchResults},
     {UM_SHOW_CHANGES_RESULTS, &TMainForm::OnShowChangesResults},
     {UM_SHOW_DUPLICATES_RESULTS, &TMainForm::OnShowDuplicatesResults},
@@ -90,7 +92,29 @@ std::optional<LRESULT> TMainForm::OnTimer(WPARAM wParam, LPARAM) {
     if (wParam == kUpdateTimer && ticker_.Tick(Settings().UpdateInterval))
         PostMessageW(Handle(), UM_REFRESH, 0, 0);
     if (wParam == kFadeTimer) FadeTimerTick();
+    if (wParam == kUpdateTimer && upperWindows_.splash && splashTicker_.Tick()) FreeSplash();
     return 0;
+}
+
+std::optional<LRESULT> TMainForm::OnShowTip(WPARAM, LPARAM) {
+    if (upperWindows_.showTipOfDay) upperWindows_.showTipOfDay(Handle(), controller_.Storage(), Settings());
+    return 0;
+}
+
+std::optional<LRESULT> TMainForm::OnFreeSplash(WPARAM, LPARAM) {
+    FreeSplash();
+    return 0;
+}
+
+void TMainForm::FreeSplash() {
+    if (!upperWindows_.splash) return;
+    upperWindows_.splash.reset();
+    if (upperWindows_.aboutOpen && upperWindows_.aboutOpen()) return;
+    ApplyTopmost();
+    if (!tipAfterSplashPosted_) {
+        tipAfterSplashPosted_ = true;
+        PostMessageW(Handle(), UM_SHOW_TIP, 0, 0);
+    }
 }
 
 std::optional<LRESULT> TMainForm::OnRefresh(WPARAM, LPARAM) {

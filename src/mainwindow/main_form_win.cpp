@@ -130,9 +130,14 @@ bool TMainForm::FormCreate() {
         ApplyDefaults(Settings(), GetSystemMetrics(SM_CXSCREEN));
     }
 
-    // First start: the initial-view choice belongs here; the start is then remembered.
-    if (ReadInteger(settings, kSettingsKey, "OnceStarted") < 0)
+    // First start: the user chooses the look; the start is then remembered.
+    if (ReadInteger(settings, kSettingsKey, "OnceStarted") < 0) {
+        if (upperWindows_.askStickerView && upperWindows_.askStickerView(nullptr)) {
+            Settings().ViewMode = static_cast<int32_t>(ViewMode::Sticker);
+            Settings().BarTextColor = GetSysColor(COLOR_WINDOWTEXT);
+        }
         settings.WriteInteger(kSettingsKey, "OnceStarted", 1);
+    }
 
     Settings().LoadAtStartup = vx::StartupShortcutExists();
 
@@ -147,7 +152,8 @@ bool TMainForm::FormCreate() {
         return false;
     }
     driveList_->FillDisks();
-    if (!Settings().StayOnTop) {
+    if (upperWindows_.splash) upperWindows_.splash->SetMainWindow(Handle());
+    if (!upperWindows_.splash && !Settings().StayOnTop) {
         SetWindowPos(Handle(), HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     }
     controller_.RegisterHotKeys(true);
@@ -190,7 +196,8 @@ void TMainForm::FormShow() {
                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     if (!firstShowDone_) {
         firstShowDone_ = true;
-        PostMessageW(Handle(), UM_SHOW_TIP, 0, 0);
+        // With a splash window the tip follows when the splash goes.
+        if (!upperWindows_.splash) PostMessageW(Handle(), UM_SHOW_TIP, 0, 0);
     }
     PostMessageW(Handle(), UM_INVALIDATE, 0, 0);
     if (writeLanguageFile_) {

@@ -114,6 +114,10 @@ private:
     std::optional<LRESULT> OnApplyTopmost(WPARAM, LPARAM);
     std::optional<LRESULT> OnDestroyNow(WPARAM, LPARAM);
     std::optional<LRESULT> OnIgnored(WPARAM, LPARAM);
+    std::optional<LRESULT> OnShowTip(WPARAM, LPARAM);
+    std::optional<LRESULT> OnFreeSplash(WPARAM, LPARAM);
+    // The splash window goes; the window takes its own topmost state and, once, the tip of the day.
+    void FreeSplash();
     // main_form_results_win.cpp
     std::optional<LRESULT> OnShowSearchResults(WPARAM, LPARAM);
     std::optional<LRESULT> OnShowChangesResults(WPARAM, LPARAM);
@@ -222,6 +226,8 @@ private:
     bool AskClickThrough() override;
     void OpenHelp() override;
     void OpenTutorial() override;
+    void ShowTips() override;
+    void ShowAbout() override;
     void ShowResults(ScanKind kind) override;
     void PostToWindow(uint32_t message) override;
 
@@ -237,6 +243,8 @@ private:
     // A language of the other reading direction was chosen in Options: the window is made again,
     // mirrored or not, once the dialog has closed.
     bool mirroringChanged_ = false;
+    SplashTicker splashTicker_;
+    bool tipAfterSplashPosted_ = false;
     std::string currentDrive_;  // the drive under the cursor when the pop-up menu opened
     ToolsMenu tools_;
     std::unique_ptr<TrayIcon> trayIcon_;

@@ -94,9 +94,9 @@ std::vector<MenuItemSpec> MainMenuDesign() {
         Item(p, "Reports", "&Reports", ReportItems(p)),
         Item(p, "Notifications", "&Notifications", NotificationItems(p)),
         Item(p, "HelpMenu", "&Help",
-             {WithShortcut(Item(p, "Help", "&Help"), "F1"), Disabled(Item(p, "ShowTips", "Show t&ips...")),
+             {WithShortcut(Item(p, "Help", "&Help"), "F1"), Item(p, "ShowTips", "Show t&ips..."),
               Item(p, "ShowTutorial", "Show t&utorial"), Separator(p, "HelpSeparator"),
-              Disabled(Item(p, "About", "A&bout program..."))}),
+              Item(p, "About", "A&bout program...")}),
     };
 }
 
@@ -115,10 +115,10 @@ PopupMenuSpec PopupMenuDesign() {
                       Check(Item(p, "ClickThrough", "Clic&k-through mode")),
                       Item(p, "HideToTray", "Hide Vantorix"),
                       WithShortcut(Item(p, "Help", "&Help"), "F1"),
-                      Disabled(Item(p, "ShowTips", "Show t&ips...")),
+                      Item(p, "ShowTips", "Show t&ips..."),
                       Item(p, "ShowTutorial", "Show t&utorial"),
                       Separator(p, "SeparatorAbout"),
-                      Disabled(Item(p, "About", "A&bout program...")),
+                      Item(p, "About", "A&bout program..."),
                       WithShortcut(Item(p, "Options", "&Options..."), "F10"),
                       Separator(p, "SeparatorExit"),
                       WithShortcut(Item(p, "Exit", "E&xit"), "Alt+X")}};

@@ -117,6 +117,9 @@ public:
     virtual bool AskClickThrough() = 0;
     virtual void OpenHelp() = 0;
     virtual void OpenTutorial() = 0;
+    // The tips window and the about box; each returns once it has closed.
+    virtual void ShowTips() = 0;
+    virtual void ShowAbout() = 0;
     // The results browser on a report; returns once it has closed.
     virtual void ShowResults(ScanKind kind) = 0;
     // A message posted to the window itself, handled once the present one has returned.

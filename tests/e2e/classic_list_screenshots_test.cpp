@@ -58,6 +58,7 @@ TEST_F(ClassicListScreenshots, BarsInTheThreeColoursWithArrowsInEveryUnit) {
         SCOPED_TRACE(testing::Message() << "ShowIn " << showIn);
         DrivesTest::SetUp();  // the figures as they were
         settings.DeleteKeyTree(kSettingsKey);
+        PresetQuietStart();
         Process monitor;
         HWND window = StartColourfulList(monitor, showIn, true);
         ASSERT_NE(window, nullptr);

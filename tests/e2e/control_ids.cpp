@@ -3,6 +3,9 @@
 #include <map>
 #include <memory>
 
+#include "auxiliary/about_win.h"
+#include "auxiliary/initial_view_win.h"
+#include "auxiliary/tips_win.h"
 #include "child_window_win.h"
 #include "install/install_wizard_win.h"
 #include "notify/condition_editor_win.h"
@@ -31,6 +34,12 @@ std::unique_ptr<Form> Build(Dialog form) {
             return CreateTempMasksForm(nullptr);
         case Dialog::Install:
             return CreateInstallWizardForm(nullptr);
+        case Dialog::Tips:
+            return CreateTipsForm(nullptr);
+        case Dialog::About:
+            return CreateAboutForm(nullptr);
+        case Dialog::Initial:
+            return CreateInitialViewForm(nullptr);
     }
     return nullptr;
 }

@@ -7,7 +7,7 @@
 namespace vx::e2e {
 
 // The program's dialogs whose controls the tests reach by id.
-enum class Dialog { Options, ConditionEditor, SmtpSettings, Results, ScanWizard, TempMasks, Install };
+enum class Dialog { Options, ConditionEditor, SmtpSettings, Results, ScanWizard, TempMasks, Install, Tips, About, Initial };
 
 // The id the forms toolkit gives the control `name` of the dialog (it numbers a form's controls in
 // the order of its table, from 1000). It is read from the dialog as the program builds it, made

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "control_ids.h"
 #include "e2e_fixture.h"
 
 namespace vx::e2e {
@@ -12,10 +13,40 @@ LONG MonitorTest::FirstStartLeft(const RECT& window) {
     return std::min<LONG>(GetSystemMetrics(SM_CXSCREEN) - 370, work.right - (window.right - window.left));
 }
 
-void MonitorTest::ExpectEveryValueAtItsDefault(const RECT& shown) {
-    // 73 values of the settings, "visible" and "Visible" being one, and "OnceStarted".
+HWND MonitorTest::WaitForTopWindow(const wchar_t* className, DWORD processId, DWORD milliseconds) {
+    HWND found = nullptr;
+    WaitUntil(
+        [&] {
+            found = nullptr;
+            HWND window = nullptr;
+            while ((window = FindWindowExW(nullptr, window, className, nullptr)) != nullptr) {
+                if (IsWindowVisible(window) && (processId == 0 || WindowProcessId(window) == processId)) {
+                    found = window;
+                    return true;
+                }
+            }
+            return false;
+        },
+        milliseconds);
+    return found;
+}
+
+bool MonitorTest::AnswerFirstStart(bool sticker, DWORD processId) {
+    HWND dialog = WaitForTopWindow(L"TdlgInitial", processId);
+    if (!dialog) return false;
+    HWND choice = GetDlgItem(dialog, ControlIdOf(Dialog::Initial, sticker ? "rbSticker" : "rbClassic"));
+    HWND ok = GetDlgItem(dialog, ControlIdOf(Dialog::Initial, "btnOK"));
+    if (!choice || !ok) return false;
+    SendMessageW(choice, BM_CLICK, 0, 0);
+    PostMessageW(ok, BM_CLICK, 0, 0);
+    return WaitUntil([&] { return !IsWindow(dialog) || !IsWindowVisible(dialog); });
+}
+
+void MonitorTest::ExpectEveryValueAtItsDefault(const RECT& shown, bool tipShown) {
+    // 73 values of the settings, "visible" and "Visible" being one, and "OnceStarted"; and
+    // "TipsShowed" once the tips window has shown.
     const auto names = settings.ValueNames(kSettingsKey);
-    EXPECT_EQ(names.size(), 74u);
+    EXPECT_EQ(names.size(), tipShown ? 75u : 74u);
     int visibleNames = 0;
     for (const auto& name : names) visibleNames += _stricmp(name.c_str(), "visible") == 0;
     EXPECT_EQ(visibleNames, 1);
@@ -27,7 +58,12 @@ void MonitorTest::ExpectEveryValueAtItsDefault(const RECT& shown) {
     ASSERT_EQ(date.size(), 8u);
     double day;
     std::memcpy(&day, date.data(), 8);
-    EXPECT_EQ(day, -1.0);
+    if (tipShown) {
+        EXPECT_GT(day, 46000.0) << "the day the tip showed";
+        EXPECT_EQ(ReadString(settings, kSettingsKey, "TipsShowed"), "TRUE");
+    } else {
+        EXPECT_EQ(day, -1.0);
+    }
     EXPECT_EQ(ReadInteger(settings, kSettingsKey, "Visible"), 1);
     EXPECT_EQ(shown.left, FirstStartLeft(shown));
     EXPECT_EQ(shown.top, 0);

@@ -188,8 +188,7 @@ TEST_F(InstallTest, SilentInstallWritesEveryFileTheRemovalEntryTheGroupAndTheLog
     EXPECT_TRUE(ErrorLogs().empty());
 
     // The installed program starts as the monitor.
-    settings.WriteInteger(kSettingsKey, "OnceStarted", 1);
-    settings.WriteInteger(kSettingsKey, "DisplaySplash", 0);
+    PresetQuietStart();
     const std::wstring program = kFolder + L"\\VX.exe";
     std::wstring commandLine = L"\"" + program + L"\"";
     STARTUPINFOW startup{};

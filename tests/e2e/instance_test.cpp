@@ -1,4 +1,6 @@
 // Start-up and instance control of the real program.
+#include <algorithm>
+
 #include "e2e_fixture.h"
 #include "intl/catalogue.h"
 #include "mainwindow/main_messages.h"
@@ -79,17 +81,25 @@ TEST_F(InstanceTest, ResetWithYesDeletesEverySettingAndStartsFresh) {
     SaveScreenshot(L"reset-question");
     ClickDialogButton(box, IDYES);
 
+    // A start like the very first: the view choice, then the window and the first tip.
+    ASSERT_TRUE(AnswerFirstStart(false, reset.Id()));
     HWND fresh = WaitForVisibleMonitorWindow(reset.Id());
     ASSERT_NE(fresh, nullptr);
+    HWND tips = WaitForTopWindow(L"TdlgTips", reset.Id());
+    ASSERT_NE(tips, nullptr);
     // Only what the new start writes itself is there.
-    EXPECT_EQ(settings.ValueNames(kSettingsKey), std::vector<std::string>{"OnceStarted"});
+    auto names = settings.ValueNames(kSettingsKey);
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"OnceStarted", "TipsShowed"}));
     EXPECT_TRUE(settings.SubKeyNames(kSettingsKey).empty());
+    PostMessageW(tips, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(tips); }));
     RECT shown{};
     GetWindowRect(fresh, &shown);
     ASSERT_TRUE(Close(fresh, reset));
     EXPECT_EQ(ReadInteger(settings, kSettingsKey, "ShowIn"), 3);
     EXPECT_FALSE(ValueExists(settings, kSettingsKey, "Custom"));
-    ExpectEveryValueAtItsDefault(shown);
+    ExpectEveryValueAtItsDefault(shown, true);
 }
 
 TEST_F(InstanceTest, ResetWithNoStillClosesTheRunningMonitor) {
@@ -126,6 +136,8 @@ TEST_F(InstanceTest, RestartDoesNotSaveOnTheWayOut) {
     ASSERT_TRUE(old.WaitForExit(15000));
     EXPECT_FALSE(ValueExists(settings, kSettingsKey, "ShowFree"));
 
+    // With no settings the restarted program starts as the very first time.
+    ASSERT_TRUE(AnswerFirstStart(false));
     HWND restarted = nullptr;
     ASSERT_TRUE(WaitUntil([&] {
         auto windows = MonitorWindows();

@@ -657,7 +657,8 @@ TEST_F(OptionsTest, ResetAllOptionsDeletesTheKeyAndRestartsOnDefaults) {
     EXPECT_EQ(MessageBoxText(box), L"Are you sure you want to reset all Vantorix settings?");
     ClickDialogButton(box, IDYES);
     ASSERT_TRUE(monitor.WaitForExit(15000)) << "the old monitor ends";
-    // The restarted program runs on defaults and writes only its own values.
+    // The restarted program runs on defaults, as at the very first start, and writes only its own values.
+    ASSERT_TRUE(AnswerFirstStart(false));
     HWND fresh = nullptr;
     ASSERT_TRUE(WaitUntil([&] {
         const auto windows = MonitorWindows();

@@ -189,6 +189,7 @@ TEST_F(WindowOnScreenTest, AStoredPlaceOffEveryMonitorComesBackOnScreen) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         settings.DeleteKeyTree(kSettingsKey);
+        PresetQuietStart();
         settings.WriteInteger(kSettingsKey, "Left", c.left);
         settings.WriteInteger(kSettingsKey, "Top", c.top);
         settings.WriteInteger(kSettingsKey, "ViewMode", c.viewMode);

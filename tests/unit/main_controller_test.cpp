@@ -126,6 +126,8 @@ public:
     }
     void OpenHelp() override { calls.push_back("OpenHelp"); }
     void OpenTutorial() override { calls.push_back("OpenTutorial"); }
+    void ShowTips() override { calls.push_back("ShowTips"); }
+    void ShowAbout() override { calls.push_back("ShowAbout"); }
     void ShowResults(ScanKind kind) override {
         calls.push_back("ShowResults " + std::to_string(static_cast<int>(kind)));
         results();
@@ -633,6 +635,8 @@ TEST_F(ControllerTest, CommandsByMenuItemName) {
         {"pmiTransparency3", {"SetOpacity 70", "RefreshMenus"}},
         {"miHelp", {"OpenHelp"}},
         {"pmiShowTutorial", {"OpenTutorial"}},
+        {"miShowTips", {"ShowTips"}},
+        {"pmiAbout", {"ShowAbout"}},
         {"miNTFEdit", {"ShowOptions Notifications", "RefreshMenus", "EndDrag"}},
         {"pmiOptions", {"ShowOptions General", "RefreshMenus", "EndDrag"}},
         {"miNTFAdd", {"EditNewCondition", "RefreshMenus", "EndDrag"}},
