@@ -14,21 +14,12 @@ LONG MonitorTest::FirstStartLeft(const RECT& window) {
 }
 
 HWND MonitorTest::WaitForTopWindow(const wchar_t* className, DWORD processId, DWORD milliseconds) {
-    HWND found = nullptr;
-    WaitUntil(
-        [&] {
-            found = nullptr;
-            HWND window = nullptr;
-            while ((window = FindWindowExW(nullptr, window, className, nullptr)) != nullptr) {
-                if (IsWindowVisible(window) && (processId == 0 || WindowProcessId(window) == processId)) {
-                    found = window;
-                    return true;
-                }
-            }
-            return false;
+    return e2e::WaitForTopWindow(
+        className,
+        [&](HWND window) {
+            return IsWindowVisible(window) && (processId == 0 || WindowProcessId(window) == processId);
         },
         milliseconds);
-    return found;
 }
 
 bool MonitorTest::AnswerFirstStart(bool sticker, DWORD processId) {

@@ -380,7 +380,7 @@ TEST_F(InstallTest, AnArchiveThatClimbsOutOfTheFolderInstallsNothingAndFails) {
 // The wizard window of a process that `acceptProcess` takes, once it shows.
 template <typename Accept>
 HWND WaitForWizardOf(Accept acceptProcess) {
-    return WaitForTopWindow(
+    return e2e::WaitForTopWindow(
         L"TdlgInstall",
         [&](HWND window) { return acceptProcess(WindowProcessId(window)) && IsWindowVisible(window); },
         60000);
@@ -607,7 +607,7 @@ DWORD ParentProcessOf(DWORD processId) {
 }
 
 HWND RelayWindowOf(DWORD processId) {
-    return WaitForTopWindow(
+    return e2e::WaitForTopWindow(
         L"TVxRelayWindow", [&](HWND window) { return WindowProcessId(window) == processId; }, 30000);
 }
 

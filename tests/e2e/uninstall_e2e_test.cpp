@@ -243,7 +243,7 @@ TEST_F(UninstallTest, WithoutElevationAnElevatedCopyAsksOrASilentRunEndsWithNoRi
     ASSERT_TRUE(uninstaller_.Started());
     const DWORD first = uninstaller_.Id();
     // The question comes from the elevated copy, started with the whole command line.
-    HWND box = WaitForTopWindow(
+    HWND box = e2e::WaitForTopWindow(
         L"#32770",
         [&](HWND window) {
             return WindowProcessId(window) != first && IsWindowVisible(window) &&

@@ -18,6 +18,9 @@
 #include <string>
 #include <vector>
 
+#include "auxiliary/about_win.h"
+#include "auxiliary/initial_view_win.h"
+#include "auxiliary/tips_win.h"
 #include "core/form_design.h"
 #include "core/utf.h"
 #include "install/install_wizard_win.h"
@@ -231,6 +234,13 @@ TEST(LanguageFilesTest, TheEnglishFileIsCompleteAndClean) {
     EXPECT_EQ(english.catalogue.size(), kCatalogueLines);
 }
 
+TEST(LanguageFilesTest, EveryDeliveredLanguageIsThere) {
+    // A folder given by VX_LANGUAGE_FOLDER may hold only some.
+    if (std::getenv("VX_LANGUAGE_FOLDER")) GTEST_SKIP() << "a translator's folder";
+    EXPECT_EQ(TranslatedFiles(), (std::vector<std::string>{"vx_ar.int", "vx_hu.int", "vx_it.int", "vx_lt.int",
+                                                           "vx_pt.int", "vx_ru.int", "vx_ua.int"}));
+}
+
 TEST(LanguageFilesTest, EveryLanguageFileHasTheKeysCatalogueAndPlaceholdersOfEnglish) {
     const ParsedFile& english = English();
     for (const std::string& name : TranslatedFiles()) {
@@ -371,6 +381,9 @@ std::map<std::string, FormSpec> Designs() {
         [](HWND owner) { return CreateDriveInfoForm(owner); },
         [](HWND owner) { return CreateClickThroughConfirmForm(owner); },
         [](HWND owner) { return CreateInstallWizardForm(owner); },
+        [](HWND owner) { return CreateAboutForm(owner); },
+        [](HWND owner) { return CreateTipsForm(owner); },
+        [](HWND owner) { return CreateInitialViewForm(owner); },
     };
     for (const auto& make : windows)
         if (const auto form = make(nullptr)) designs[form->Design().name] = form->Design();
