@@ -156,15 +156,7 @@ void ShowAbout(HWND owner) {
             openHelp();
             return TRUE;
         }
-        if (message == WM_PAINT) {
-            PAINTSTRUCT paint;
-            HDC dc = BeginPaint(form->Handle(), &paint);
-            const RECT target{form->Scale(kPicture.left), form->Scale(kPicture.top),
-                              form->Scale(kPicture.right), form->Scale(kPicture.bottom)};
-            DrawPicture(dc, picture.get(), target);
-            EndPaint(form->Handle(), &paint);
-            return 0;
-        }
+        if (message == WM_PAINT) return PaintFormPicture(*form, picture.get(), kPicture);
         return std::nullopt;
     };
     RECT rect{};

@@ -37,4 +37,13 @@ void DrawPicture(HDC dc, HBITMAP picture, const RECT& target) {
     DeleteDC(memory);
 }
 
+LRESULT PaintFormPicture(const Form& form, HBITMAP picture, const RECT& at96) {
+    PAINTSTRUCT paint;
+    HDC dc = BeginPaint(form.Handle(), &paint);
+    const RECT target{form.Scale(at96.left), form.Scale(at96.top), form.Scale(at96.right), form.Scale(at96.bottom)};
+    DrawPicture(dc, picture, target);
+    EndPaint(form.Handle(), &paint);
+    return 0;
+}
+
 }  // namespace vx

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "platform/win/handles_win.h"
+#include "ui/form_win.h"
 
 namespace vx {
 
@@ -10,5 +11,7 @@ namespace vx {
 UniqueBitmap LoadPicture(const wchar_t* name, UINT dpi);
 // Draws the picture into the rectangle, smoothed when the sizes differ.
 void DrawPicture(HDC dc, HBITMAP picture, const RECT& target);
+// Answers a form's WM_PAINT with the picture in `at96` (client coordinates at 96 DPI, scaled).
+LRESULT PaintFormPicture(const Form& form, HBITMAP picture, const RECT& at96);
 
 }  // namespace vx
