@@ -4,6 +4,7 @@
 
 #include "core/text.h"
 #include "core/utf.h"
+#include "intl/reading_order.h"
 #include "intl/translator.h"
 
 namespace vx {
@@ -198,7 +199,7 @@ std::string ExpandTutorialTemplate(
 
 std::string BuildTutorialPage(std::string_view templateText, std::string_view languageBytes,
                               std::string_view section, int ansiCodePage, const SingleByteDecoder& decode) {
-    return ExpandTutorialTemplate(templateText, [&](const std::string& key) -> std::optional<std::string> {
+    std::string page = ExpandTutorialTemplate(templateText, [&](const std::string& key) -> std::optional<std::string> {
         if (key == "%s0" || key == "%S0") return "utf-8";
         const auto text = LookupLanguageText(languageBytes, section, key, ansiCodePage, decode);
         if (!text) return std::nullopt;
@@ -218,6 +219,13 @@ std::string BuildTutorialPage(std::string_view templateText, std::string_view la
         }
         return escaped;
     });
+    // A right-to-left language reads the page from the right, as its windows do.
+    if (IsRightToLeftCharset(HeaderCharset(SplitLines(languageBytes), 1))) {
+        const size_t html = page.find("<html");
+        if (html != std::string::npos && page.find("dir=", html) > page.find('>', html))
+            page.insert(html + 5, " dir=\"rtl\"");
+    }
+    return page;
 }
 
 }  // namespace vx

@@ -129,13 +129,22 @@ std::string CloseCheck(int position, const std::string& param) {
     return placeholder ? CatalogueText(kEntryPleaseEnterCorrect) + " " + CatalogueText(placeholder) : std::string();
 }
 
+const std::vector<RefusalText>& StorageRefusalTexts() {
+    static const std::vector<RefusalText> texts = {
+        {"lblNoDisk", "Please choose the disk that this notification watches."},
+        {"lblNoBar", "The character \"|\" cannot be part of a notification's texts. Please remove it."},
+        {"lblNumericText", "The additional text cannot be a single number from 0 to 5. Please add a word to it."},
+    };
+    return texts;
+}
+
 std::string StorageCheck(const TCondition& condition, bool diskChosen) {
-    if (!diskChosen) return "Please choose the disk that this notification watches.";
+    if (!diskChosen) return "lblNoDisk";
     switch (CheckStorable(condition)) {
         case StorageProblem::Bar:
-            return "The character \"|\" cannot be part of a notification's texts. Please remove it.";
+            return "lblNoBar";
         case StorageProblem::NumericComment:
-            return "The additional text cannot be a single number from 0 to 5. Please add a word to it.";
+            return "lblNumericText";
         case StorageProblem::None:
             break;
     }

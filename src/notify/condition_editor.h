@@ -54,8 +54,17 @@ bool PositionTakesComment(int position);
 
 // The checks of OK. Empty: the dialog may close; otherwise the message to show.
 std::string CloseCheck(int position, const std::string& param);
-// "|" in a text, a comment that would read as the next record's way, no disk chosen.
+// "|" in a text, a comment that would read as the next record's way, no disk chosen: the name of
+// the dialog's hidden label whose caption (translated with the dialog) says why; empty when the
+// condition can be stored.
 std::string StorageCheck(const TCondition& condition, bool diskChosen);
+
+// Those labels with their English texts.
+struct RefusalText {
+    const char* label;
+    const char* text;
+};
+const std::vector<RefusalText>& StorageRefusalTexts();
 
 // For e-mail, ";" between addresses becomes ",".
 std::string NormalisedParameter(int way, std::string param);

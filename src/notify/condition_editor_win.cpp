@@ -48,6 +48,10 @@ FormSpec EditorDesign() {
         {.kind = ControlKind::Button, .name = "btnCancel", .bounds = {236, 260, 84, 26}, .caption = "Cancel"},
         {.kind = ControlKind::Button, .name = "btnHelp", .bounds = {326, 260, 84, 26}, .caption = "&Help"},
     };
+    // The texts of the refusals, as labels without size, so that they are translated with the dialog.
+    for (const RefusalText& refusal : StorageRefusalTexts())
+        design.controls.push_back(
+            {.kind = ControlKind::Label, .name = refusal.label, .bounds = {0, 0, 0, 0}, .caption = refusal.text});
     return design;
 }
 
@@ -214,8 +218,9 @@ private:
             Refuse(problem, "edtNtfParam");
             return;
         }
-        if (const std::string problem = StorageCheck(chosen, disk >= 0); !problem.empty()) {
-            Refuse(problem, disk >= 0 ? "edtComments" : "cbDisk");
+        if (const std::string refusal = StorageCheck(chosen, disk >= 0); !refusal.empty()) {
+            Control* label = form_->FindControl(refusal);
+            Refuse(label ? label->GetText(TextProperty::Caption) : refusal, disk >= 0 ? "edtComments" : "cbDisk");
             return;
         }
         result_ = chosen;

@@ -1,6 +1,8 @@
 // The notification editor's rules: ways, remembered parameters, the value text, and its checks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "notify/condition_editor.h"
 #include "platform/memory/memory_registry.h"
 
@@ -112,11 +114,18 @@ TEST(ConditionEditor, ChecksBeforeOk) {
     EXPECT_EQ(CloseCheck(1, "Vantorix"), "");
     TCondition condition;
     EXPECT_EQ(StorageCheck(condition, true), "");
-    EXPECT_NE(StorageCheck(condition, false), "");
+    EXPECT_EQ(StorageCheck(condition, false), "lblNoDisk");
     condition.Comments = "3";
-    EXPECT_NE(StorageCheck(condition, true), "");
+    EXPECT_EQ(StorageCheck(condition, true), "lblNumericText");
     condition.Comments = "a|b";
-    EXPECT_NE(StorageCheck(condition, true), "");
+    EXPECT_EQ(StorageCheck(condition, true), "lblNoBar");
+    // Every refusal names a label that carries its text.
+    for (const char* label : {"lblNoDisk", "lblNumericText", "lblNoBar"}) {
+        const auto& texts = StorageRefusalTexts();
+        EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [&](const RefusalText& t) {
+            return std::string(t.label) == label && std::string(t.text).size() > 10;
+        })) << label;
+    }
     EXPECT_EQ(NormalisedParameter(kWayEmail, "a@b.c;d@e.f"), "a@b.c,d@e.f");
     EXPECT_EQ(NormalisedParameter(kWayMessageBox, "a;b"), "a;b");
 }

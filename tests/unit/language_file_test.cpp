@@ -150,6 +150,23 @@ TEST(TutorialTemplate, PageIsUtf8WithEscapedTexts) {
               "utf-8|No string. Please check localization file");
 }
 
+// A right-to-left language's pages read from the right; the others keep their template as it is.
+TEST(TutorialPages, ARightToLeftLanguageMarksItsPagesSo) {
+    const std::string page = "<html>\r\n<body>%s1</body></html>";
+    const auto build = [&](const std::string& charset) {
+        const std::string language =
+            "[Intl File 4.0]\r\nLanguage=X\r\nCharset=" + charset + "\r\n[welcome.htm]\r\n%s1=a\r\n";
+        return BuildTutorialPage(page, language, "welcome.htm", kAnsi, TestDecode);
+    };
+    EXPECT_EQ(build("178"), "<html dir=\"rtl\">\r\n<body>a</body></html>");
+    EXPECT_EQ(build("177"), "<html dir=\"rtl\">\r\n<body>a</body></html>");
+    EXPECT_EQ(build("204"), "<html>\r\n<body>a</body></html>");
+    // A template that sets its own direction keeps it.
+    EXPECT_EQ(BuildTutorialPage("<html dir=\"ltr\">", "[Intl File 4.0]\r\nLanguage=X\r\nCharset=178\r\n",
+                                "welcome.htm", kAnsi, TestDecode),
+              "<html dir=\"ltr\">");
+}
+
 class BadLanguageFiles : public ::testing::Test {
 protected:
     void TearDown() override { PublishCatalogue({}); }
