@@ -31,11 +31,23 @@ struct DirEntry {
     bool system = false;
     bool hidden = false;
     bool reparse = false;  // a junction or symbolic link
+    // The file's data is not on the disk (a cloud placeholder, an offline file): opening or reading
+    // it would fetch it from elsewhere, so a scan never does.
+    bool dataNotOnDisk = false;
     uint64_t size = 0;
     FileTimes times;
     // The file's identity when the listing tells it (POSIX); otherwise asked for when needed.
     std::optional<FileIdentity> identity;
 };
+
+// Whether Windows file attributes say that a file's data is not on the disk: recall on data
+// access, recall on open, or offline. Read from the listing; the file is never opened to learn it.
+constexpr bool DataNotOnDisk(uint32_t attributes) {
+    constexpr uint32_t kOffline = 0x00001000;
+    constexpr uint32_t kRecallOnOpen = 0x00040000;
+    constexpr uint32_t kRecallOnDataAccess = 0x00400000;
+    return (attributes & (kOffline | kRecallOnOpen | kRecallOnDataAccess)) != 0;
+}
 
 class FileSystem {
 public:

@@ -50,12 +50,14 @@ std::string ChangesCollector::CandidatePath(const std::string& root) const {
 
 void ChangesCollector::BeginRoot(const std::string& root) {
     walked_.Clear();
+    notOnDisk_.clear();
     rootLength_ = JoinPath(root, "", separator_).size();
 }
 
 void ChangesCollector::File(const std::string& folder, const DirEntry& entry) {
     std::string line = JoinPath(folder, entry.name, separator_);
     line.erase(0, std::min(rootLength_, line.size() - entry.name.size()));
+    if (entry.dataNotOnDisk) notOnDisk_[line] = entry.times;
     line += '\t';
     line += std::to_string(entry.size);
     walked_.Add(line);
@@ -90,7 +92,10 @@ void ChangesCollector::CompareWithImage(const std::string& root) {
             const std::string relative(PathOfLine(*line));
             TFound found;
             found.Path = JoinPath(root, relative, separator_);
-            if (const auto times = files_.TimesOf(found.Path)) {
+            const auto listed = notOnDisk_.find(relative);
+            const auto times = listed != notOnDisk_.end() ? std::optional<FileTimes>(listed->second)
+                                                          : files_.TimesOf(found.Path);
+            if (times) {
                 found.LastAccessTime = toLocal(times->lastAccess);
                 found.CreationTime = toLocal(times->creation);
                 found.LastWriteTime = toLocal(times->lastWrite);

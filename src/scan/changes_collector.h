@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <unordered_map>
 
 #include "platform/file_system.h"
 #include "scan/found.h"
@@ -56,6 +57,9 @@ private:
     char separator_;
     size_t rootLength_ = 0;  // a file's relative path starts after this many characters
     PathMap walked_;
+    // The listed times of the walk's files whose data is not on the disk, by relative path: a
+    // changed or new one takes its times from here instead of opening the file.
+    std::unordered_map<std::string, FileTimes> notOnDisk_;
     ChangesResults results_;
     bool changesFound_ = false;
 };

@@ -36,6 +36,12 @@ DuplicatesCollector::DuplicatesCollector(FileSystem& files, ScanEvents& events,
       separator_(files.Separator()) {}
 
 void DuplicatesCollector::File(const std::string& folder, const DirEntry& entry) {
+    // A file whose data is elsewhere cannot be compared without fetching it: never a candidate,
+    // never opened.
+    if (entry.dataNotOnDisk) {
+        ++results_.notOnDisk;
+        return;
+    }
     TFound candidate = FoundOf(folder, entry, separator_);
     if (ComputeQuickCrc(candidate, entry.identity)) candidates_.push_back(std::move(candidate));
 }

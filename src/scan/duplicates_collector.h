@@ -21,6 +21,7 @@ struct DuplicateResults {
     FoundList groups;
     uint32_t hashCount = 0;    // candidates hashed whole
     uint32_t doubleCount = 0;  // files in the groups
+    uint32_t notOnDisk = 0;    // files left out because their data is not on the disk
 };
 
 struct DigestServices {

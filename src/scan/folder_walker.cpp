@@ -18,6 +18,7 @@ TFound FoundOf(const std::string& folder, const DirEntry& entry, char separator)
     found.CreationTime = entry.times.creation;
     found.LastWriteTime = entry.times.lastWrite;
     found.Size = entry.size;
+    found.DataNotOnDisk = entry.dataNotOnDisk;
     return found;
 }
 

@@ -20,6 +20,7 @@ struct TFound {
     int64_t SizeDelta = 0;              // changed files: new size minus the size in the image
     std::optional<Md5Digest> Digest;    // duplicates, once computed
     uint32_t QuickCrc = 0;              // duplicates: CRC-32 of the first kilobyte
+    bool DataNotOnDisk = false;         // a placeholder: Size is its logical size, nothing is stored here
 };
 
 using FoundList = std::vector<TFound>;

@@ -68,6 +68,8 @@ std::string WriteReportText(const ReportContent& content, const std::function<bo
     if (content.kind == ScanKind::Duplicates) {
         header += " Total files: " + std::to_string(content.fileCount) + "; MD5: " + std::to_string(content.hashCount) +
                   "; Doubles: " + std::to_string(content.doubleCount);
+        // Readers need only the header's start somewhere in the line: a count after it is safe.
+        if (content.notOnDisk > 0) header += "; Not on disk: " + std::to_string(content.notOnDisk);
     }
     Line(out, header);
     const auto titles = ReportTitles(content.kind);
@@ -87,6 +89,9 @@ std::string WriteReportText(const ReportContent& content, const std::function<bo
                 line += "\t" + std::to_string(group);
             } else if (content.kind == ScanKind::Changes && section == 0) {
                 line += "\t" + std::to_string(list[i].SizeDelta);
+            } else if (content.kind == ScanKind::FreeSpace && list[i].DataNotOnDisk) {
+                line += "\t";
+                line += kReportNotOnDisk;
             }
             Line(out, line);
             if (cancelled && cancelled()) break;
@@ -169,6 +174,7 @@ bool VisitReport(std::string_view bytes, ScanKind kind, const std::function<bool
             entry.shaded = shaded;
         }
         if (kind == ScanKind::Changes) entry.sizeDelta = Number<int64_t>(rest, 0);
+        if (kind == ScanKind::FreeSpace) entry.notOnDisk = count >= 9 && rest == kReportNotOnDisk;
         if (kind != ScanKind::Changes && exists && !exists(std::string(entry.path))) continue;
         if (visitor.entry) visitor.entry(static_cast<int>(section), entry);
     }
@@ -189,6 +195,7 @@ ReportLists ReadReportText(std::string_view bytes, ScanKind kind,
         entry.sizeDelta = view.sizeDelta;
         entry.group = view.group;
         entry.shaded = view.shaded;
+        entry.notOnDisk = view.notOnDisk;
         targets[section]->push_back(std::move(entry));
     };
     VisitReport(bytes, kind, exists, visitor);

@@ -11,6 +11,10 @@
 namespace vx {
 
 inline constexpr std::string_view kReportHeader = "Vantorix report v1.0. Creation time: ";
+// A tenth field of a free-space entry whose data is not on the disk (a placeholder counted by its
+// logical size). Readers of free-space reports take only the first five fields, so older ones pass
+// it over; the other kinds never carry it (their last field has a meaning of its own).
+inline constexpr std::string_view kReportNotOnDisk = "not-on-disk";
 
 // "Search.txt", "Changes.txt", "Duplicates.txt".
 std::string ReportFileName(ScanKind kind);
@@ -25,6 +29,7 @@ struct ReportContent {
     uint32_t fileCount = 0;
     uint32_t hashCount = 0;
     uint32_t doubleCount = 0;
+    uint32_t notOnDisk = 0;  // duplicates: files left out as their data is not on the disk
     std::string creationTime;  // local date and time, as the user's locale writes them
 };
 
@@ -46,6 +51,7 @@ struct ReportEntry {
     int64_t sizeDelta = 0;               // changes only
     int64_t group = 0;                   // duplicates only
     bool shaded = false;                 // duplicates: every other group
+    bool notOnDisk = false;              // free-space: the file's data is not on the disk
 };
 
 struct ReportLists {
@@ -61,6 +67,7 @@ struct ReportEntryView {
     int64_t sizeDelta = 0;
     int64_t group = 0;
     bool shaded = false;
+    bool notOnDisk = false;
 };
 
 // What the reading pass tells its reader, in the order of the report.

@@ -58,6 +58,7 @@ ResultLoadEnd LoadResults(std::string_view bytes, ScanKind kind, const std::shar
             entry.parity = !view.shaded;  // the first group is shaded
         }
         if (kind == ScanKind::Changes && section == 0) entry.sizeDelta = view.sizeDelta;
+        entry.notOnDisk = view.notOnDisk;
         entry.type = types ? types->Intern(view.path) : 0;
         batch.Append(entry);
         if (++sectionCount % kResultBatch == 0) handOver(false);

@@ -14,6 +14,7 @@ namespace {
 
 constexpr uint8_t kParity = 1;
 constexpr uint8_t kSelected = 2;
+constexpr uint8_t kNotOnDisk = 4;
 
 // FILETIME steps per day, and the days from 1601-01-01 to 1899-12-30.
 constexpr double kFileTimePerDay = 864000000000.0;
@@ -105,7 +106,7 @@ void ResultList::Append(const ResultEntry& entry) {
     modified_.push_back(entry.modifiedDate);
     group_.push_back(entry.group);
     type_.push_back(entry.type);
-    flags_.push_back(entry.parity ? kParity : 0);
+    flags_.push_back(static_cast<uint8_t>((entry.parity ? kParity : 0) | (entry.notOnDisk ? kNotOnDisk : 0)));
     order_.push_back(index);
     Add(sum_, entry.size);
 }
@@ -122,6 +123,7 @@ void ResultList::AppendFrom(ResultList& batch) {
         entry.modifiedDate = batch.modified_[i];
         entry.group = batch.group_[i];
         entry.parity = (batch.flags_[i] & kParity) != 0;
+        entry.notOnDisk = (batch.flags_[i] & kNotOnDisk) != 0;
         entry.type = batch.type_[i];
         Append(entry);
     }
@@ -424,6 +426,10 @@ void ResultList::ResetParity() {
 
 // ---------------------------------------------------------------------------------------------
 // ResultList: selection
+
+bool ResultList::NotOnDisk(size_t row) const {
+    return row < Size() && (flags_[At(row)] & kNotOnDisk) != 0;
+}
 
 bool ResultList::Selected(size_t row) const {
     return row < Size() && (flags_[At(row)] & kSelected) != 0;

@@ -70,6 +70,7 @@ struct ResultEntry {
     ResultDate modifiedDate = 0;
     int64_t group = 0;
     bool parity = false;
+    bool notOnDisk = false;  // a placeholder: its data is not on the disk
     uint32_t type = 0;
 };
 
@@ -117,6 +118,7 @@ public:
     ResultDate ModifiedDate(size_t row) const;
     int64_t Group(size_t row) const;
     bool Parity(size_t row) const;
+    bool NotOnDisk(size_t row) const;
     uint32_t TypeIndex(size_t row) const;
     std::string TypeName(size_t row) const;
     int32_t Icon(size_t row) const;
@@ -178,7 +180,7 @@ private:
     std::vector<ResultDate> modified_;
     std::vector<int64_t> group_;
     std::vector<uint32_t> type_;
-    std::vector<uint8_t> flags_;   // kParity, kSelected
+    std::vector<uint8_t> flags_;   // kParity, kSelected, kNotOnDisk
     std::vector<uint32_t> order_;  // display row -> entry
     int64_t sum_ = 0;
     size_t selectedCount_ = 0;

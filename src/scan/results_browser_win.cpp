@@ -86,6 +86,7 @@ TdlgResults::TdlgResults(HWND owner, ScanKind kind, ResultsBrowserContext contex
     form_ = Form::Create(ResultsFormSpec(), owner, context_.dpi);
     if (!form_) return;
     shell_.SetOwner(form_->Handle());
+    shell_.SetProgress([this](int percent) { SetGauge(percent); });
     form_->onMessage = [this](UINT message, WPARAM wParam, LPARAM lParam) {
         return Message(message, wParam, lParam);
     };
@@ -695,8 +696,27 @@ void TdlgResults::ShowInformation(const std::string& text) {
 }
 
 std::string TdlgResults::Text(ResultsText text) const {
-    const char* label =
-        text == ResultsText::EmptyGroupQuestion ? kEmptyGroupQuestionLabel : kSpaceGivenBackLabel;
+    const char* label = kSpaceGivenBackLabel;
+    switch (text) {
+        case ResultsText::EmptyGroupQuestion:
+            label = kEmptyGroupQuestionLabel;
+            break;
+        case ResultsText::SpaceGivenBack:
+            label = kSpaceGivenBackLabel;
+            break;
+        case ResultsText::NotOnDisk:
+            label = kNotOnDiskLabel;
+            break;
+        case ResultsText::KeptFiles:
+            label = kKeptFilesLabel;
+            break;
+        case ResultsText::KeptChanged:
+            label = kKeptChangedLabel;
+            break;
+        case ResultsText::KeptNoEqualCopy:
+            label = kKeptNoEqualCopyLabel;
+            break;
+    }
     Control* control = form_->FindControl(label);
     return control ? control->GetText(TextProperty::Caption) : std::string();
 }

@@ -1,6 +1,8 @@
 #include "scan/results_controller.h"
 
 #include <algorithm>
+#include <unordered_map>
+#include <utility>
 
 #include "core/text.h"
 #include "intl/catalogue.h"
@@ -356,9 +358,14 @@ void ResultsController::Delete() {
         return;
 
     // Only files go to the shell: a folder named in a report is never handed over.
+    std::vector<std::string> chosen;
+    if (list.Grouped()) {
+        chosen = RecheckedDuplicates(list);
+    } else {
+        for (size_t row : list.SelectedRows()) chosen.emplace_back(list.Path(row));
+    }
     std::vector<std::string> files;
-    for (size_t row : list.SelectedRows()) {
-        std::string path(list.Path(row));
+    for (auto& path : chosen) {
         if (shell_.IsFile(path)) files.push_back(std::move(path));
     }
     if (!files.empty()) shell_.Recycle(files);
@@ -371,6 +378,36 @@ void ResultsController::Delete() {
     SetStatus(TotalsText(category_));
     UpdateCommandStates();
     if (!loading_) view_.SetThirdPanel(SpaceGivenBackText());
+    // Told after the list shows what went.
+    if (!keptMessage_.empty()) view_.ShowInformation(std::exchange(keptMessage_, std::string()));
+}
+
+std::vector<std::string> ResultsController::RecheckedDuplicates(const ResultList& list) {
+    // A duplicate goes only while a copy of what it holds stays: files are read again, since
+    // either side may have changed after the scan.
+    const std::vector<std::string> paths = FilesToRecheck(list);
+    const auto contents = shell_.ContentsOf(paths);
+    std::unordered_map<std::string, std::optional<FileContent>> byPath;
+    for (size_t i = 0; i < paths.size(); ++i)
+        byPath[paths[i]] = i < contents.size() ? contents[i] : std::nullopt;
+    const RecycleDecision decision = DecideRecycling(list, [&](const std::string& path) {
+        const auto it = byPath.find(path);
+        return it == byPath.end() ? std::nullopt : it->second;
+    });
+    if (!decision.kept.empty()) {
+        // At most this many files are named; the count of the others follows.
+        constexpr size_t kNamed = 20;
+        std::string text = view_.Text(ResultsText::KeptFiles);
+        for (size_t i = 0; i < decision.kept.size() && i < kNamed; ++i) {
+            const KeptFile& kept = decision.kept[i];
+            text += "\r\n" + kept.path + " - " +
+                    view_.Text(kept.reason == KeepReason::ChangedSinceScan ? ResultsText::KeptChanged
+                                                                           : ResultsText::KeptNoEqualCopy);
+        }
+        if (decision.kept.size() > kNamed) text += "\r\n(+" + Count(decision.kept.size() - kNamed) + ")";
+        keptMessage_ = std::move(text);
+    }
+    return decision.recycle;
 }
 
 void ResultsController::Open() {
@@ -446,6 +483,7 @@ std::string ResultsController::CellText(int list, size_t row, int position) cons
             return date == 0 || !format_.shortDate ? std::string() : format_.shortDate(date);
         }
         case ResultColumn::Type:
+            if (l.NotOnDisk(row)) return l.TypeName(row) + " (" + view_.Text(ResultsText::NotOnDisk) + ")";
             return l.TypeName(row);
     }
     return {};

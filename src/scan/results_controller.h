@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "disks/sizes.h"
+#include "scan/duplicate_recheck.h"
 #include "scan/found.h"
 #include "scan/result_list.h"
 
@@ -25,7 +26,14 @@ inline constexpr size_t kSortWhileLoadingUpTo = 100;
 enum class ResultsCommand { Delete, Explore, Find, Select, AllButOne, Export, Open };
 
 // The window's own texts, translated with it.
-enum class ResultsText { EmptyGroupQuestion, SpaceGivenBack };
+enum class ResultsText {
+    EmptyGroupQuestion,
+    SpaceGivenBack,
+    NotOnDisk,        // the mark of a file whose data is not on the disk
+    KeptFiles,        // the title of the list of duplicates kept after reading them again
+    KeptChanged,      // why: the file changed after the scan
+    KeptNoEqualCopy,  // why: no file of its group that stays holds the same content
+};
 
 // How values are shown: the size unit and separators, and the locale's date texts.
 struct ResultsFormat {
@@ -92,6 +100,9 @@ public:
     virtual bool Exists(const std::string& path) = 0;
     // Moves the files to the Recycle Bin in one operation, owned by the window.
     virtual void Recycle(const std::vector<std::string>& files) = 0;
+    // What each file holds now (its size and the MD5 digest of its content), in the order given;
+    // none for a file that cannot be read or whose data is not on the disk. Reads whole files.
+    virtual std::vector<std::optional<FileContent>> ContentsOf(const std::vector<std::string>& files) = 0;
     // Opens the file with its program, the folder as the working directory; false on failure.
     virtual bool Open(const std::string& path, const std::string& folder) = 0;
     // Explorer with the file selected.
@@ -191,6 +202,9 @@ private:
     void SetStatus(const std::string& text);
     void SelectionChangedByCommand();
     std::string SpaceGivenBackText() const;
+    // Duplicates: the selected files that may go after reading them and their groups again; the
+    // user is told about the others.
+    std::vector<std::string> RecheckedDuplicates(const ResultList& list);
 
     ScanKind kind_;
     ResultsView& view_;
@@ -211,6 +225,7 @@ private:
     bool loadedOnce_ = false;
     bool closeRequested_ = false;
     bool deleteAllowed_ = true;
+    std::string keptMessage_;  // duplicates kept by the last delete, told once the list is shown
 };
 
 // The shade of a duplicates group: each of red, green and blue lowered by 30; a component of 30 or

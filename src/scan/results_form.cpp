@@ -112,6 +112,11 @@ FormSpec ResultsFormSpec() {
         Text(kExportFilterLabel, "CSV files (*.csv)|*.csv|All files (*.*)|*.*"),
         Text(kExportFailedLabel, "Cannot write the file"),
         Text(kSpaceGivenBackLabel, "To give back:"),
+        Text(kNotOnDiskLabel, "not on this disk"),
+        Text(kKeptFilesLabel,
+             "These duplicates were not moved to the Recycle Bin, so that no content is lost:"),
+        Text(kKeptChangedLabel, "it changed after the scan or cannot be read"),
+        Text(kKeptNoEqualCopyLabel, "no file of its group that stays holds the same content any more"),
     };
     design.popupMenus = {
         {.name = "pmResults",

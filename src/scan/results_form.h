@@ -18,5 +18,9 @@ inline constexpr const char* kEmptyGroupQuestionLabel = "lblEmptyGroupQuestion";
 inline constexpr const char* kExportFilterLabel = "lblExportFilter";
 inline constexpr const char* kExportFailedLabel = "lblExportFailed";
 inline constexpr const char* kSpaceGivenBackLabel = "lblSpaceGivenBack";
+inline constexpr const char* kNotOnDiskLabel = "lblNotOnDisk";
+inline constexpr const char* kKeptFilesLabel = "lblKeptFiles";
+inline constexpr const char* kKeptChangedLabel = "lblKeptChanged";
+inline constexpr const char* kKeptNoEqualCopyLabel = "lblKeptNoEqualCopy";
 
 }  // namespace vx

@@ -2,8 +2,15 @@
 
 #include <shellapi.h>
 
+#include <algorithm>
+#include <atomic>
+#include <thread>
+
 #include "core/utf.h"
+#include "platform/file_system.h"
+#include "platform/win/file_system_win.h"
 #include "platform/win/files_win.h"
+#include "scan/md5.h"
 
 namespace vx {
 
@@ -60,6 +67,65 @@ void WinResultsShell::Recycle(const std::vector<std::string>& files) {
     operation.pFrom = list.c_str();
     operation.fFlags = FOF_ALLOWUNDO | FOF_NOCONFIRMATION | FOF_WANTNUKEWARNING;
     SHFileOperationW(&operation);  // the shell shows its own errors
+}
+
+namespace {
+
+// What a file holds now; none when it cannot be read, and none without opening it when its data
+// is not on the disk (reading it would fetch it).
+std::optional<FileContent> ContentOf(const std::string& path, std::atomic<uint64_t>& bytesRead) {
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!GetFileAttributesExW(FilePathForSystem(path).c_str(), GetFileExInfoStandard, &data))
+        return std::nullopt;
+    if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || DataNotOnDisk(data.dwFileAttributes))
+        return std::nullopt;
+    WinFileSystem files;
+    Md5 md5;
+    FileContent content;
+    const bool read = files.ReadAll(path, [&](const char* bytes, size_t size) {
+        md5.Update(bytes, size);
+        content.size += size;
+        bytesRead += size;
+    });
+    if (!read) return std::nullopt;
+    content.digest = md5.Final();
+    return content;
+}
+
+}  // namespace
+
+std::vector<std::optional<FileContent>> WinResultsShell::ContentsOf(const std::vector<std::string>& files) {
+    std::vector<std::optional<FileContent>> contents(files.size());
+    if (files.empty()) return contents;
+    uint64_t total = 0;
+    for (const auto& path : files) {
+        WIN32_FILE_ATTRIBUTE_DATA data{};
+        if (GetFileAttributesExW(FilePathForSystem(path).c_str(), GetFileExInfoStandard, &data))
+            total += (static_cast<uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+    }
+    std::atomic<uint64_t> bytesRead{0};
+    std::atomic<bool> finished{false};
+    std::thread reader([&] {
+        for (size_t i = 0; i < files.size(); ++i) contents[i] = ContentOf(files[i], bytesRead);
+        finished = true;
+    });
+    // The window is only painted meanwhile: a command, a close or a key would find the delete
+    // half done. Other messages wait in the queue.
+    int shown = -1;
+    while (!finished) {
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_PAINT);
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE | PM_QS_PAINT)) DispatchMessageW(&message);
+        const int percent =
+            total == 0 ? 100 : static_cast<int>(std::min<uint64_t>(bytesRead * 100 / total, 100));
+        if (progress_ && percent != shown) {
+            shown = percent;
+            progress_(percent);
+        }
+    }
+    reader.join();
+    if (progress_ && shown >= 0) progress_(0);
+    return contents;
 }
 
 bool WinResultsShell::Open(const std::string& path, const std::string& folder) {

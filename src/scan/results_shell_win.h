@@ -4,6 +4,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -32,6 +33,10 @@ public:
     // To the Recycle Bin without the shell's own question; but where a file would be destroyed
     // instead (a drive without a Recycle Bin), the shell warns first.
     void Recycle(const std::vector<std::string>& files) override;
+    // On a worker thread; while it reads, only the window's painting goes on and `progress`
+    // (when set) gets the percentage of the bytes read.
+    std::vector<std::optional<FileContent>> ContentsOf(const std::vector<std::string>& files) override;
+    void SetProgress(std::function<void(int percent)> progress) { progress_ = std::move(progress); }
     bool Open(const std::string& path, const std::string& folder) override;
     void ExploreSelected(const std::string& path) override;
     void ExploreFolder(const std::string& folder) override;
@@ -39,6 +44,7 @@ public:
 
 private:
     HWND owner_;
+    std::function<void(int percent)> progress_;
 };
 
 // A path the file functions take at any length ("\\?\" in front of a long one).

@@ -112,6 +112,7 @@ bool ScanEngine::WriteReport() {
     content.fileCount = walker_.FileCount();
     content.hashCount = Duplicates().hashCount;
     content.doubleCount = Duplicates().doubleCount;
+    content.notOnDisk = Duplicates().notOnDisk;
     content.creationTime = services_.now ? services_.now() : std::string();
     const std::string text = WriteReportText(content, [this] { return cancel_.load(); });
     const bool written = services_.files->WriteWhole(ReportPath(), text);

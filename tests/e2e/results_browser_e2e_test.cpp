@@ -337,6 +337,103 @@ TEST_F(ResultsBrowserTest, DeletingTwoOfThreeDuplicatesRecyclesExactlyThose) {
     EXPECT_TRUE(Close(main, monitor));
 }
 
+TEST_F(ResultsBrowserTest, ADuplicateWhosePartnerChangedAfterTheScanIsKept) {
+    const std::wstring folder = FreshFolder(L"vxresults-changed");
+    const std::wstring tag = std::to_wstring(GetTickCount64());
+    const std::wstring a = L"a" + tag + L".dat", b = L"b" + tag + L".dat";
+    const std::vector<std::wstring> files = {L"1\\" + a, L"2\\" + a, L"1\\" + b, L"2\\" + b};
+    const char groups[] = {'1', '1', '2', '2'};
+    std::vector<ReportLine> lines;
+    for (size_t i = 0; i < files.size(); ++i) {
+        ASSERT_TRUE(MakeFile(folder + files[i], 300, groups[i]));
+        lines.push_back({folder + files[i], 300, FileTimeOf(2024, 1, 1), FileTimeOf(2023, 1, 1),
+                         std::string(1, groups[i])});
+    }
+    ASSERT_TRUE(WriteText(ReportFile("Duplicates.txt"), ReportText({{"File duplicates:", lines}}, true)));
+    // After the scan: a's second copy is edited in place, its size unchanged.
+    ASSERT_TRUE(MakeFile(folder + files[1], 300, 'z'));
+
+    Process monitor;
+    HWND main = Start(monitor);
+    ASSERT_NE(main, nullptr);
+    HWND browser = Open(main, UM_SHOW_DUPLICATES_RESULTS, monitor);
+    ASSERT_NE(browser, nullptr);
+    ASSERT_TRUE(ListLoaded(browser, "lvBiggest", 4));
+    RemoteListView list(BrowserControl(browser, "lvBiggest"));
+    ASSERT_EQ(list.Text(0, 1) + list.Text(0, 0), folder + files[0]);
+    ASSERT_EQ(list.Text(2, 1) + list.Text(2, 0), folder + files[2]);
+    ASSERT_TRUE(BringToFront(browser));
+    // The first copy of each group: a's would leave only a file that no longer holds its content.
+    ClickRow(list, 0);
+    ClickRow(list, 2, VK_CONTROL);
+    Sleep(300);
+    PressKey(VK_DELETE);
+    HWND question = WaitForMessageBox(monitor.Id(), 5000);
+    ASSERT_NE(question, nullptr);
+    ClickDialogButton(question, IDYES);
+
+    HWND told = nullptr;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            told = WaitForMessageBox(monitor.Id(), 200);
+            return told && told != question && IsWindowVisible(told);
+        },
+        10000));
+    const std::wstring text = MessageBoxText(told);
+    EXPECT_NE(text.find(L"were not moved to the Recycle Bin"), std::wstring::npos) << text;
+    EXPECT_NE(text.find(folder + files[0] + L" - no file of its group that stays holds the same content"),
+              std::wstring::npos)
+        << text;
+    EXPECT_EQ(text.find(files[2]), std::wstring::npos) << "the unchanged group's file is not named";
+    SaveWindowScreenshot(L"results-duplicate-kept-after-change", told);
+    ClickDialogButton(told, IDOK);
+
+    ASSERT_TRUE(WaitUntil([&] { return list.RowCount() == 3; }, 10000));
+    EXPECT_TRUE(Exists(folder + files[0])) << "kept: its only other copy changed";
+    EXPECT_FALSE(Exists(TrashedFile(a)));
+    EXPECT_FALSE(Exists(folder + files[2]));
+    EXPECT_TRUE(Exists(TrashedFile(b))) << "the unchanged group's copy went to the Recycle Bin";
+    EXPECT_TRUE(Exists(folder + files[1]));
+    EXPECT_TRUE(Exists(folder + files[3]));
+    EXPECT_EQ(list.Text(0, 1) + list.Text(0, 0), folder + files[0]);
+    PostMessageW(browser, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(Closed(browser));
+    EXPECT_TRUE(Close(main, monitor));
+}
+
+TEST_F(ResultsBrowserTest, FilesWhoseDataIsNotOnTheDiskAreMarkedInTheFreeSpaceLists) {
+    const std::wstring folder = FreshFolder(L"vxresults-cloud");
+    ASSERT_TRUE(MakeFile(folder + L"film.iso", 100));
+    ASSERT_TRUE(MakeFile(folder + L"notes.txt", 50));
+    // The scan's tenth field of a placeholder: counted by its logical size, marked.
+    ASSERT_TRUE(WriteText(
+        ReportFile("Search.txt"),
+        ReportText({{"Biggest files:",
+                     {{folder + L"film.iso", 7000000000ull, FileTimeOf(2021, 5, 1), 0, "not-on-disk"},
+                      {folder + L"notes.txt", 50, FileTimeOf(2021, 5, 1)}}},
+                    {"Oldest files:", {}},
+                    {"Temporary files:", {}}})));
+    Process monitor;
+    HWND main = Start(monitor);
+    ASSERT_NE(main, nullptr);
+    HWND browser = Open(main, UM_SHOW_SEARCH_RESULTS, monitor);
+    ASSERT_NE(browser, nullptr);
+    ASSERT_TRUE(ListLoaded(browser, "lvBiggest", 2));
+    RemoteListView list(BrowserControl(browser, "lvBiggest"));
+    EXPECT_EQ(list.Text(0, 0), L"film.iso");
+    EXPECT_EQ(DigitsOf(list.Text(0, 2)), L"7000000000");
+    const std::wstring type = list.Text(0, 4);
+    const std::wstring mark = L" (not on this disk)";
+    ASSERT_GT(type.size(), mark.size()) << "the type name and the mark";
+    EXPECT_EQ(type.substr(type.size() - mark.size()), mark) << type;
+    EXPECT_EQ(list.Text(1, 4).find(L"not on this disk"), std::wstring::npos);
+    EXPECT_EQ(StatusText(BrowserControl(browser, "sbStatus")), L"Total: 2 file(s), 7,000,000,050 bytes.");
+    SaveWindowScreenshot(L"results-freespace-not-on-disk", browser);
+    PostMessageW(browser, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(Closed(browser));
+    EXPECT_TRUE(Close(main, monitor));
+}
+
 // The window of the process that has the keyboard focus, and the control in it that has it.
 HWND FocusedControl(HWND window) {
     GUITHREADINFO info{};

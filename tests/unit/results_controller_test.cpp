@@ -6,6 +6,7 @@
 #include <set>
 
 #include "intl/catalogue.h"
+#include "scan/md5.h"
 #include "scan/results_controller.h"
 
 namespace vx {
@@ -90,7 +91,21 @@ public:
     }
     void ShowInformation(const std::string& text) override { informations.push_back(text); }
     std::string Text(ResultsText text) const override {
-        return text == ResultsText::EmptyGroupQuestion ? "Delete every copy?" : "To give back:";
+        switch (text) {
+            case ResultsText::EmptyGroupQuestion:
+                return "Delete every copy?";
+            case ResultsText::SpaceGivenBack:
+                return "To give back:";
+            case ResultsText::NotOnDisk:
+                return "online only";
+            case ResultsText::KeptFiles:
+                return "Kept:";
+            case ResultsText::KeptChanged:
+                return "changed";
+            case ResultsText::KeptNoEqualCopy:
+                return "no equal copy stays";
+        }
+        return {};
     }
     std::optional<std::string> AskExportFile() override { return exportFile; }
     void ReportExportFailed(const std::string& path) override { exportFailures.push_back(path); }
@@ -108,6 +123,8 @@ public:
     std::vector<std::string> explored;
     std::map<std::string, std::string> written;
     bool writeSucceeds = true;
+    std::map<std::string, FileContent> contents;  // what a file holds now; unreadable when missing
+    std::vector<std::vector<std::string>> reread;
 
     bool IsFile(const std::string& path) override { return files.count(path) > 0; }
     bool Exists(const std::string& path) override { return files.count(path) > 0 || folders.count(path) > 0; }
@@ -116,6 +133,15 @@ public:
         for (const auto& path : paths) {
             if (!stuck.count(path)) files.erase(path);
         }
+    }
+    std::vector<std::optional<FileContent>> ContentsOf(const std::vector<std::string>& paths) override {
+        reread.push_back(paths);
+        std::vector<std::optional<FileContent>> found;
+        for (const auto& path : paths) {
+            const auto it = contents.find(path);
+            found.push_back(it == contents.end() ? std::nullopt : std::optional<FileContent>(it->second));
+        }
+        return found;
     }
     bool Open(const std::string& path, const std::string& folder) override {
         opened.push_back(path + " in " + folder);
@@ -137,6 +163,7 @@ struct Entry {
     int64_t delta = 0;
     int64_t group = 0;
     double modified = 0;
+    bool notOnDisk = false;
 };
 
 ResultsFormat BytesFormat() {
@@ -180,6 +207,7 @@ struct ResultsControllerTest : ::testing::Test {
             entry.group = e.group;
             entry.modifiedDate = e.modified;
             entry.parity = parity;
+            entry.notOnDisk = e.notOnDisk;
             entry.type = controller->Types()->Intern(e.path);
             batch.Append(entry);
         }
@@ -201,6 +229,18 @@ struct ResultsControllerTest : ::testing::Test {
         const ResultList& l = controller->List(list);
         for (size_t row = 0; row < l.Size(); ++row) paths.emplace_back(l.Path(row));
         return paths;
+    }
+
+    // Every file of the first list exists and still holds what the scan found: the size of the
+    // report and the content of its group.
+    void Unchanged() {
+        const ResultList& l = controller->List(0);
+        for (size_t row = 0; row < l.Size(); ++row) {
+            const std::string path(l.Path(row));
+            shell.files.insert(path);
+            shell.contents[path] = {static_cast<uint64_t>(l.FileSize(row)),
+                                    Md5Of("group " + std::to_string(l.Group(row)))};
+        }
     }
 
     void Select(int list, std::initializer_list<size_t> rows) {
@@ -589,7 +629,7 @@ TEST_F(ResultsControllerTest, DeletingTwoOfThreeDuplicatesLeavesOneAndTheShading
              {"C:\\3\\b.dat", 8, 0, 0, 2},
              {"C:\\1\\c.dat", 7, 0, 0, 3},
              {"C:\\2\\c.dat", 7, 0, 0, 3}});
-    for (const auto& path : Paths(0)) shell.files.insert(path);
+    Unchanged();
     ASSERT_EQ(Paths(0)[2], "C:\\1\\b.dat");
     Select(0, {2, 3});
     controller->Delete();
@@ -607,7 +647,7 @@ TEST_F(ResultsControllerTest, DeletingAWholeGroupAsksOnceMore) {
              {"C:\\2\\a.dat", 9, 0, 0, 1},
              {"C:\\1\\b.dat", 8, 0, 0, 2},
              {"C:\\2\\b.dat", 8, 0, 0, 2}});
-    for (const auto& path : Paths(0)) shell.files.insert(path);
+    Unchanged();
     Select(0, {0, 1, 2});
     view.answers = {true, false};
     controller->Delete();
@@ -620,6 +660,115 @@ TEST_F(ResultsControllerTest, DeletingAWholeGroupAsksOnceMore) {
     controller->Delete();
     EXPECT_EQ(shell.recycled.size(), 1u);
     EXPECT_EQ(Paths(0), (std::vector<std::string>{"C:\\2\\b.dat"}));
+}
+
+// Before duplicates go, they and the files their groups keep are read again: a duplicate goes only
+// while a file that stays holds the same content.
+TEST_F(ResultsControllerTest, ADuplicateGoesOnlyWhileAFileThatStaysHoldsTheSameContent) {
+    const Md5Digest same = Md5Of("group 1");
+    const Md5Digest edited = Md5Of("edited after the scan");
+    struct Case {
+        const char* what;
+        std::map<std::string, std::optional<FileContent>> now;  // none: cannot be read
+        const char* told;                                       // empty: recycled, nothing told
+    };
+    const Case cases[] = {
+        {"nothing changed", {}, ""},
+        {"one of the two staying copies changed", {{"C:\\2\\a.dat", FileContent{9, edited}}}, ""},
+        {"both staying copies changed their content",
+         {{"C:\\2\\a.dat", FileContent{9, edited}}, {"C:\\3\\a.dat", FileContent{9, edited}}},
+         "Kept:\r\nC:\\1\\a.dat - no equal copy stays"},
+        {"both staying copies changed their size",
+         {{"C:\\2\\a.dat", FileContent{12, edited}}, {"C:\\3\\a.dat", FileContent{5, same}}},
+         "Kept:\r\nC:\\1\\a.dat - no equal copy stays"},
+        {"the staying copies cannot be read",
+         {{"C:\\2\\a.dat", std::nullopt}, {"C:\\3\\a.dat", std::nullopt}},
+         "Kept:\r\nC:\\1\\a.dat - no equal copy stays"},
+        {"the chosen file grew",
+         {{"C:\\1\\a.dat", FileContent{10, edited}}},
+         "Kept:\r\nC:\\1\\a.dat - changed"},
+        {"the chosen file cannot be read",
+         {{"C:\\1\\a.dat", std::nullopt}},
+         "Kept:\r\nC:\\1\\a.dat - changed"},
+        // Its new content exists nowhere else: recycling it would lose it.
+        {"the chosen file was edited in place",
+         {{"C:\\1\\a.dat", FileContent{9, edited}}},
+         "Kept:\r\nC:\\1\\a.dat - no equal copy stays"},
+    };
+    for (const auto& c : cases) {
+        view = RecordingView();
+        shell = FakeShell();
+        Make(ScanKind::Duplicates);
+        LoadAll({{"C:\\1\\a.dat", 9, 0, 0, 1},
+                 {"C:\\2\\a.dat", 9, 0, 0, 1},
+                 {"C:\\3\\a.dat", 9, 0, 0, 1},
+                 {"C:\\1\\b.dat", 8, 0, 0, 2},
+                 {"C:\\2\\b.dat", 8, 0, 0, 2}});
+        Unchanged();
+        for (const auto& [path, content] : c.now) {
+            if (content) {
+                shell.contents[path] = *content;
+            } else {
+                shell.contents.erase(path);
+            }
+        }
+        Select(0, {0});
+        controller->Delete();
+        ASSERT_EQ(shell.reread.size(), 1u) << c.what;
+        EXPECT_EQ(shell.reread[0], (std::vector<std::string>{"C:\\1\\a.dat", "C:\\2\\a.dat", "C:\\3\\a.dat"}))
+            << c.what << ": the chosen file and its group, no other group";
+        const bool recycled = std::string(c.told).empty();
+        EXPECT_EQ(shell.recycled, recycled ? std::vector<std::vector<std::string>>{{"C:\\1\\a.dat"}}
+                                           : std::vector<std::vector<std::string>>{})
+            << c.what;
+        EXPECT_EQ(view.informations, recycled ? std::vector<std::string>{} : std::vector<std::string>{c.told})
+            << c.what;
+        EXPECT_EQ(controller->List(0).Size(), recycled ? 4u : 5u) << c.what;
+        EXPECT_EQ(controller->List(0).SelectedCount(), 0u) << c.what;
+    }
+}
+
+TEST_F(ResultsControllerTest, KeptDuplicatesAreToldTogetherAndTheOthersStillGo) {
+    Make(ScanKind::Duplicates);
+    LoadAll({{"C:\\1\\a.dat", 9, 0, 0, 1},
+             {"C:\\2\\a.dat", 9, 0, 0, 1},
+             {"C:\\1\\b.dat", 8, 0, 0, 2},
+             {"C:\\2\\b.dat", 8, 0, 0, 2},
+             {"C:\\1\\c.dat", 7, 0, 0, 3},
+             {"C:\\2\\c.dat", 7, 0, 0, 3}});
+    Unchanged();
+    shell.contents["C:\\2\\a.dat"].digest = Md5Of("edited");  // a's partner
+    shell.contents["C:\\1\\c.dat"].size = 70;                 // c itself
+    Select(0, {0, 2, 4});
+    controller->Delete();
+    ASSERT_EQ(view.questions.size(), 1u) << "every group keeps a file: no second question";
+    EXPECT_EQ(shell.recycled, (std::vector<std::vector<std::string>>{{"C:\\1\\b.dat"}}));
+    ASSERT_EQ(view.informations.size(), 1u);
+    EXPECT_EQ(view.informations[0], "Kept:\r\nC:\\1\\a.dat - no equal copy stays\r\nC:\\1\\c.dat - changed");
+    EXPECT_EQ(Paths(0), (std::vector<std::string>{"C:\\1\\a.dat", "C:\\2\\a.dat", "C:\\2\\b.dat",
+                                                  "C:\\1\\c.dat", "C:\\2\\c.dat"}));
+    EXPECT_EQ(view.status, "Total: 5 file(s), 40 bytes.");
+}
+
+TEST_F(ResultsControllerTest, AGroupWhollyChosenIsNotReadAgain) {
+    // The user agreed that no copy stays: what the files hold now changes nothing.
+    Make(ScanKind::Duplicates);
+    LoadAll({{"C:\\1\\a.dat", 9, 0, 0, 1}, {"C:\\2\\a.dat", 9, 0, 0, 1}});
+    shell.files = {"C:\\1\\a.dat", "C:\\2\\a.dat"};
+    Select(0, {0, 1});
+    controller->Delete();
+    ASSERT_EQ(view.questions.size(), 2u);
+    EXPECT_TRUE(shell.reread.empty() || shell.reread[0].empty());
+    EXPECT_EQ(shell.recycled, (std::vector<std::vector<std::string>>{{"C:\\1\\a.dat", "C:\\2\\a.dat"}}));
+    EXPECT_TRUE(view.informations.empty());
+}
+
+TEST_F(ResultsControllerTest, FilesWhoseDataIsNotOnTheDiskAreMarkedInTheirType) {
+    Make(ScanKind::FreeSpace);
+    LoadAll({{"C:\\cloud\\film.mkv", 900, 0, 0, 0, 0, true}, {"C:\\local\\a.txt", 10}});
+    EXPECT_EQ(controller->CellText(0, 0, 4), "mkv file (online only)");
+    EXPECT_EQ(controller->CellText(0, 1, 4), "txt file");
+    EXPECT_EQ(controller->List(0).Sum(), 910) << "counted by its logical size";
 }
 
 // Open, Explore, column clicks, cells, Export --------------------------------------------------------

@@ -50,7 +50,8 @@ TEST(ResultsForm, EveryComponentHasAUniqueNameAndTheListsTheirColumns) {
         EXPECT_EQ(view->columnWidths.size(), columns[list]);
     }
     for (const char* text :
-         {kEmptyGroupQuestionLabel, kExportFilterLabel, kExportFailedLabel, kSpaceGivenBackLabel}) {
+         {kEmptyGroupQuestionLabel, kExportFilterLabel, kExportFailedLabel, kSpaceGivenBackLabel,
+          kNotOnDiskLabel, kKeptFilesLabel, kKeptChangedLabel, kKeptNoEqualCopyLabel}) {
         const ControlSpec* label = find(text);
         ASSERT_NE(label, nullptr) << text;
         EXPECT_FALSE(label->caption.empty()) << text;

@@ -10,6 +10,7 @@
 #include "intl/catalogue.h"
 #include "message_pump_win.h"
 #include "platform/win/files_win.h"
+#include "scan/md5.h"
 #include "scan/results_browser_win.h"
 #include "scan/results_form.h"
 #include "scan/results_shell_win.h"
@@ -188,6 +189,38 @@ TEST(ResultsShell, RecyclesFilesIntoTheBinAndTellsFilesFromFolders) {
     EXPECT_EQ(ShellPathList({"C:\\a", "C:\\b"}), std::wstring(L"C:\\a\0C:\\b\0\0", 11));
     const ResultType text = ShellFileType("C:\\nowhere\\notes.txt");
     EXPECT_FALSE(text.name.empty()) << "the type is known by the name alone";
+}
+
+TEST(ResultsShell, ReadsWhatFilesHoldNowOnAWorkerThread) {
+    const std::wstring folder = Folder(L"vxbrowser-recheck");
+    std::string body;
+    for (int i = 0; i < 3000000; ++i) body += static_cast<char>((i * 2654435761u) >> 24);
+    ASSERT_TRUE(WriteWholeFile(folder + L"one.bin", body));
+    ASSERT_TRUE(WriteWholeFile(folder + L"two.bin", body));
+    std::string edited = body;
+    edited[1500000] ^= 1;
+    ASSERT_TRUE(WriteWholeFile(folder + L"edited.bin", edited));
+    DeleteFileW((folder + L"none.bin").c_str());
+    WinResultsShell shell(nullptr);
+    std::vector<int> progress;
+    shell.SetProgress([&](int percent) { progress.push_back(percent); });
+    const auto contents =
+        shell.ContentsOf({Narrow(folder + L"one.bin"), Narrow(folder + L"two.bin"),
+                          Narrow(folder + L"edited.bin"), Narrow(folder + L"none.bin"), Narrow(folder)});
+    ASSERT_EQ(contents.size(), 5u);
+    ASSERT_TRUE(contents[0] && contents[1] && contents[2]);
+    EXPECT_EQ(contents[0]->size, body.size());
+    EXPECT_EQ(contents[0]->digest, Md5Of(body));
+    EXPECT_EQ(contents[1]->digest, contents[0]->digest);
+    EXPECT_EQ(contents[2]->size, body.size());
+    EXPECT_NE(contents[2]->digest, contents[0]->digest) << "one bit in the middle";
+    EXPECT_FALSE(contents[3]) << "a missing file";
+    EXPECT_FALSE(contents[4]) << "a folder";
+    for (int percent : progress) EXPECT_TRUE(percent >= 0 && percent <= 100) << percent;
+    if (!progress.empty()) {
+        EXPECT_EQ(progress.back(), 0) << "the gauge is left empty";
+    }
+    EXPECT_TRUE(shell.ContentsOf({}).empty());
 }
 
 }  // namespace

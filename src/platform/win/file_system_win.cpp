@@ -58,6 +58,7 @@ bool WinFileSystem::List(const std::string& folder, const std::function<bool(con
         found.system = (data.dwFileAttributes & FILE_ATTRIBUTE_SYSTEM) != 0;
         found.hidden = (data.dwFileAttributes & FILE_ATTRIBUTE_HIDDEN) != 0;
         found.reparse = (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+        found.dataNotOnDisk = DataNotOnDisk(data.dwFileAttributes);
         found.size = (static_cast<uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
         found.times.creation = TimeOf(data.ftCreationTime);
         found.times.lastAccess = TimeOf(data.ftLastAccessTime);
