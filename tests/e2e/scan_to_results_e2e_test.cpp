@@ -100,7 +100,7 @@ protected:
         RemoveOutputs();
     }
     void RemoveOutputs() const {
-        for (const char* name : {"Search.txt", "Changes.txt"})
+        for (const char* name : {"Search.txt", "Changes.txt", "Duplicates.txt"})
             DeleteFileW((ExeDirectoryWithSlash() + Widen(name)).c_str());
         for (const auto& folder : {one_, two_})
             DeleteFileW(
@@ -289,6 +289,62 @@ TEST_F(ScanToResultsTest, AChangesScanRunTwiceFinishesIntoTheBrowserShowingTheCh
         [&] { return IsWindowVisible(deleted.Handle()) != FALSE && deleted.RowCount() == 1; }, 10000));
     EXPECT_EQ(deleted.Text(0, 1) + deleted.Text(0, 0), one_ + L"goes.txt");
 
+    PostMessageW(browser, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindow(browser) || !IsWindowVisible(browser); }, 15000));
+    EXPECT_TRUE(Close(window, monitor));
+}
+
+TEST_F(ScanToResultsTest, ADuplicateWhoseCopyChangedAfterTheScanIsNotRecycled) {
+    // Two copies of one content; after the scan, the second is edited in place (same size).
+    ASSERT_TRUE(MakeFile(one_ + L"first.dat", 4000, 'd'));
+    ASSERT_TRUE(MakeFile(one_ + L"sub\\second.dat", 4000, 'd'));
+    ASSERT_TRUE(MakeFile(one_ + L"other.dat", 1000, 'o'));
+    KnownFolders({one_});
+    Process monitor;
+    HWND window = Start(monitor);
+    ASSERT_NE(window, nullptr);
+    HWND wizard = OpenWizard(window, 'D');
+    ASSERT_NE(wizard, nullptr);
+    ASSERT_TRUE(WaitForStep(wizard, 1));
+    ClickOn(Item(wizard, "btnNext"));
+    ASSERT_TRUE(WaitForStep(wizard, 3, 60000));
+    ASSERT_TRUE(Checked(Item(wizard, "cbViewResults")));
+    ASSERT_TRUE(FinishWizard(wizard));
+    HWND browser = WaitForBrowser(monitor, 30000);
+    ASSERT_NE(browser, nullptr);
+    ASSERT_TRUE(ListLoaded(browser, "lvBiggest", 2, 30000));
+    RemoteListView list(BrowserControl(browser, "lvBiggest"));
+    int first = -1;
+    for (int row = 0; row < 2; ++row) {
+        if (list.Text(row, 0) == L"first.dat") first = row;
+    }
+    ASSERT_GE(first, 0);
+
+    ASSERT_TRUE(MakeFile(one_ + L"sub\\second.dat", 4000, 'e'));
+    ASSERT_TRUE(BringToFront(browser));
+    const RECT cell = list.CellRect(first, 1);
+    Click(OnScreen(list.Handle(), {cell.left + 10, (cell.top + cell.bottom) / 2}));
+    Sleep(300);
+    PressKey(VK_DELETE);
+    HWND question = WaitForMessageBox(monitor.Id(), 5000);
+    ASSERT_NE(question, nullptr);
+    ClickDialogButton(question, IDYES);
+    HWND told = nullptr;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            told = WaitForMessageBox(monitor.Id(), 200);
+            return told && told != question && IsWindowVisible(told);
+        },
+        10000));
+    const std::wstring text = MessageBoxText(told);
+    EXPECT_NE(text.find(one_ + L"first.dat - no file of its group that stays holds the same content"),
+              std::wstring::npos)
+        << text;
+    ClickDialogButton(told, IDOK);
+    Sleep(500);
+    EXPECT_EQ(list.RowCount(), 2) << "both rows stay";
+    EXPECT_NE(GetFileAttributesW((one_ + L"first.dat").c_str()), INVALID_FILE_ATTRIBUTES)
+        << "kept: its only copy changed";
     PostMessageW(browser, WM_CLOSE, 0, 0);
     EXPECT_TRUE(WaitUntil([&] { return !IsWindow(browser) || !IsWindowVisible(browser); }, 15000));
     EXPECT_TRUE(Close(window, monitor));
