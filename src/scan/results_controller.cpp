@@ -247,8 +247,16 @@ std::string ResultsController::SelectionText(int list) const {
 std::string ResultsController::SpaceGivenBackText() const {
     const ResultList& list = List(category_);
     if (!deleteAllowed_ || list.SelectedCount() == 0) return {};
-    return view_.Text(ResultsText::SpaceGivenBack) + " " +
-           FormatSize(list.SelectedSum(), format_.showIn, format_.number) + UnitSuffix(format_.showIn, false);
+    int64_t sum = list.SelectedSum();
+    // A file whose data is not on the disk takes no room here: deleting it gives nothing back.
+    // Only free-space lists hold such files, and they are short.
+    if (kind_ == ScanKind::FreeSpace) {
+        for (size_t row : list.SelectedRows()) {
+            if (list.NotOnDisk(row)) sum -= list.FileSize(row);
+        }
+    }
+    return view_.Text(ResultsText::SpaceGivenBack) + " " + FormatSize(sum, format_.showIn, format_.number) +
+           UnitSuffix(format_.showIn, false);
 }
 
 void ResultsController::ShowSelectionText() {

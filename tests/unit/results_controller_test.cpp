@@ -769,6 +769,10 @@ TEST_F(ResultsControllerTest, FilesWhoseDataIsNotOnTheDiskAreMarkedInTheirType) 
     EXPECT_EQ(controller->CellText(0, 0, 4), "mkv file (online only)");
     EXPECT_EQ(controller->CellText(0, 1, 4), "txt file");
     EXPECT_EQ(controller->List(0).Sum(), 910) << "counted by its logical size";
+    Select(0, {0, 1});
+    controller->SelectionTimer();
+    EXPECT_EQ(view.status, "Total: 2 file(s), 910 bytes. Selected: 2 file(s), 910 bytes.");
+    EXPECT_EQ(view.thirdPanel, "To give back: 10 bytes") << "deleting a placeholder frees nothing here";
 }
 
 // Open, Explore, column clicks, cells, Export --------------------------------------------------------
