@@ -34,8 +34,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             finals += final ? 1 : 0;
             lists[section].AppendFrom(batch);
         };
-        if (vx::LoadResults(bytes, kind, types, events) != vx::ResultLoadEnd::Complete || finals != 3)
-            std::abort();
+        // A report cut short still ends every section, and says what the reader found.
+        const auto end = vx::LoadResults(bytes, kind, types, events);
+        const auto expectedEnd = read.shape == vx::ReportShape::CutShort ? vx::ResultLoadEnd::CutShort
+                                                                         : vx::ResultLoadEnd::Complete;
+        if (end != expectedEnd || finals != 3) std::abort();
 
         const std::vector<vx::ReportEntry>* expected[] = {&read.first, &read.second, &read.third};
         for (size_t section = 0; section < 3; ++section) {
