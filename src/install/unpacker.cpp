@@ -122,6 +122,12 @@ std::optional<Survey> SurveyArchive(const UnpackRequest& request, const FileRang
         }
         position = dataOffset + static_cast<uint64_t>(header->packedSize);
     }
+    // The packer writes the patch table last: an archive without one lost its end at an entry's
+    // boundary (a copy that dropped whole blocks), which no other check would notice.
+    if (!survey.patches) {
+        failure.problem = "The archive is truncated: the program's patch table is missing";
+        return std::nullopt;
+    }
     return survey;
 }
 

@@ -115,8 +115,11 @@ int FileTimeYear(uint64_t fileTime) {
 }
 
 bool VisitReport(std::string_view bytes, ScanKind kind, const std::function<bool(const std::string&)>& exists,
-                 const ReportVisitor& visitor) {
+                 const ReportVisitor& visitor, ReportShape* shape) {
     const auto titles = ReportTitles(kind);
+    if (shape) *shape = ReportShape::NotAReport;
+    bool report = false;
+    bool lastLineEmpty = false;
     size_t section = 0;
     bool shaded = false;
     const auto fileTime = [](std::string_view low, std::string_view high) -> std::optional<uint64_t> {
@@ -133,14 +136,19 @@ bool VisitReport(std::string_view bytes, ScanKind kind, const std::function<bool
     for (size_t index = 0; at < bytes.size(); ++index) {
         if (visitor.beforeLine && !visitor.beforeLine(at)) return false;
         const size_t end = bytes.find_first_of("\r\n", at);
-        if (end == std::string_view::npos) break;
+        if (end == std::string_view::npos) {
+            lastLineEmpty = false;  // a last line without its break was cut
+            break;
+        }
         const std::string_view line = bytes.substr(at, end - at);
+        lastLineEmpty = line.empty();
         at = end + 1;
         if (at < bytes.size() && (bytes[at] == '\r' || bytes[at] == '\n')) ++at;
 
         // The first line holds the header; the second, the first title, is passed over unread.
         if (index == 0) {
             if (line.find(kReportHeader) == std::string_view::npos) return true;
+            report = true;
             continue;
         }
         if (index == 1) continue;
@@ -178,6 +186,13 @@ bool VisitReport(std::string_view bytes, ScanKind kind, const std::function<bool
         if (kind != ScanKind::Changes && exists && !exists(std::string(entry.path))) continue;
         if (visitor.entry) visitor.entry(static_cast<int>(section), entry);
     }
+    if (shape && report) {
+        // The writer ends every line with CR LF (an edited copy may have LF alone): a closing
+        // empty line whose LF is missing was cut within its break.
+        const bool closed = bytes.ends_with("\r\n\r\n") || bytes.ends_with("\n\n");
+        const bool everyTitle = section + 1 == titles.size();
+        *shape = lastLineEmpty && closed && everyTitle ? ReportShape::Whole : ReportShape::CutShort;
+    }
     return true;
 }
 
@@ -198,7 +213,7 @@ ReportLists ReadReportText(std::string_view bytes, ScanKind kind,
         entry.notOnDisk = view.notOnDisk;
         targets[section]->push_back(std::move(entry));
     };
-    VisitReport(bytes, kind, exists, visitor);
+    VisitReport(bytes, kind, exists, visitor, &lists.shape);
     return lists;
 }
 

@@ -54,8 +54,16 @@ struct ReportEntry {
     bool notOnDisk = false;              // free-space: the file's data is not on the disk
 };
 
+// What the bytes of a report file turned out to be once read to their end.
+enum class ReportShape {
+    NotAReport,  // no header line: nothing is read
+    CutShort,    // a report whose end is missing: what was read is a prefix of its entries
+    Whole,       // every section title and the closing empty line were there
+};
+
 struct ReportLists {
     std::vector<ReportEntry> first, second, third;
+    ReportShape shape = ReportShape::NotAReport;
 };
 
 // One entry as the reading pass meets it; the path points into the report's bytes.
@@ -81,9 +89,12 @@ struct ReportVisitor {
 
 // The one reading pass of reports: the reader's rules, entry by entry. `exists` as for
 // ReadReportText. False when `beforeLine` stopped it, true when it read to the end (also when the
-// bytes are not a report).
+// bytes are not a report). A report is whole when it has every title of its kind and ends with
+// the writer's closing empty line and its full line break; a file cut short anywhere else (a
+// full disk, a copy that stopped) is told apart, except right after a group of duplicates, where
+// the cut looks like the end. `shape`, when given, is set once the pass reads to the end.
 bool VisitReport(std::string_view bytes, ScanKind kind, const std::function<bool(const std::string&)>& exists,
-                 const ReportVisitor& visitor);
+                 const ReportVisitor& visitor, ReportShape* shape = nullptr);
 
 // Reads a report by the reader's rules; `exists` decides whether a listed file is still there
 // (free-space and duplicates reports leave out files that are gone).

@@ -64,14 +64,15 @@ ResultLoadEnd LoadResults(std::string_view bytes, ScanKind kind, const std::shar
         if (++sectionCount % kResultBatch == 0) handOver(false);
     };
 
-    if (!VisitReport(bytes, kind, events.exists, visitor)) {
+    ReportShape shape = ReportShape::NotAReport;
+    if (!VisitReport(bytes, kind, events.exists, visitor, &shape)) {
         if (!batch.Empty()) handOver(false);
         return ResultLoadEnd::Cancelled;
     }
     progress(bytes.size());
     moveTo(2);
     handOver(true);
-    return ResultLoadEnd::Complete;
+    return shape == ReportShape::CutShort ? ResultLoadEnd::CutShort : ResultLoadEnd::Complete;
 }
 
 }  // namespace vx

@@ -36,8 +36,10 @@ struct ResultLoadEvents {
     std::function<bool(const std::string& path)> exists;
 };
 
-// How a load ended.
-enum class ResultLoadEnd { Complete, Cancelled };
+// How a load ended. A report cut short (its end is missing) is loaded as far as it goes, every
+// section ends as in a complete load, and the load says so; bytes that are no report load as
+// three empty lists, complete.
+enum class ResultLoadEnd { Complete, Cancelled, CutShort };
 
 // Reads `bytes` (a whole report of `kind`) by the reader's rules. Every section gets its final
 // call, also when the report has fewer sections (a duplicates report has one) or is not a report

@@ -18,6 +18,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (auto kind : {vx::ScanKind::FreeSpace, vx::ScanKind::Changes, vx::ScanKind::Duplicates}) {
         const auto read = vx::ReadReportText(bytes, kind, exists);
 
+        // The same bytes cut short (a full disk, a copy that stopped) read as a prefix of each list.
+        const size_t cutAt = size == 0 ? 0 : size * data[size - 1] / 256;
+        const auto cut = vx::ReadReportText(bytes.substr(0, cutAt), kind, exists);
+        const std::vector<vx::ReportEntry>* wholeLists[] = {&read.first, &read.second, &read.third};
+        const std::vector<vx::ReportEntry>* cutLists[] = {&cut.first, &cut.second, &cut.third};
+        for (size_t section = 0; section < 3; ++section) {
+            if (cutLists[section]->size() > wholeLists[section]->size()) std::abort();
+            for (size_t row = 0; row < cutLists[section]->size(); ++row) {
+                const auto& a = (*cutLists[section])[row];
+                const auto& b = (*wholeLists[section])[row];
+                if (a.path != b.path || a.size != b.size || a.group != b.group || a.shaded != b.shaded ||
+                    a.sizeDelta != b.sizeDelta)
+                    std::abort();
+            }
+        }
+        if (read.shape == vx::ReportShape::NotAReport && cut.shape != vx::ReportShape::NotAReport)
+            std::abort();
+
         auto types = std::make_shared<vx::ResultTypes>([](std::string_view name) {
             return vx::ResultType{std::string(name.substr(0, 8)), 0};
         });
@@ -34,8 +52,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             finals += final ? 1 : 0;
             lists[section].AppendFrom(batch);
         };
-        if (vx::LoadResults(bytes, kind, types, events) != vx::ResultLoadEnd::Complete || finals != 3)
-            std::abort();
+        // A report cut short still ends every section, and says what the reader found.
+        const auto end = vx::LoadResults(bytes, kind, types, events);
+        const auto expectedEnd = read.shape == vx::ReportShape::CutShort ? vx::ResultLoadEnd::CutShort
+                                                                         : vx::ResultLoadEnd::Complete;
+        if (end != expectedEnd || finals != 3) std::abort();
 
         const std::vector<vx::ReportEntry>* expected[] = {&read.first, &read.second, &read.third};
         for (size_t section = 0; section < 3; ++section) {

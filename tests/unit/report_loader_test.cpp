@@ -201,7 +201,9 @@ TEST(LoadResults, AnythingButAReportGivesThreeEmptyListsThatEnd) {
     };
     for (const std::string& text : cases) {
         Receiver receiver;
-        EXPECT_EQ(receiver.Load(text, ScanKind::FreeSpace), ResultLoadEnd::Complete);
+        // Only the last has a header: a report whose end is missing.
+        EXPECT_EQ(receiver.Load(text, ScanKind::FreeSpace),
+                  &text == &cases[3] ? ResultLoadEnd::CutShort : ResultLoadEnd::Complete);
         ASSERT_EQ(receiver.calls.size(), 3u) << text;
         for (int section = 0; section < 3; ++section) {
             EXPECT_EQ(std::get<0>(receiver.calls[section]), section);
@@ -220,7 +222,7 @@ TEST(LoadResults, AReportCutAfterItsFirstSectionEndsTheOthersEmpty) {
     std::string text = Report(ScanKind::FreeSpace, biggest, biggest, biggest);
     text.resize(text.find("Oldest files:"));
     Receiver receiver;
-    receiver.Load(text, ScanKind::FreeSpace);
+    EXPECT_EQ(receiver.Load(text, ScanKind::FreeSpace), ResultLoadEnd::CutShort);
     using Call = std::tuple<int, size_t, bool>;
     EXPECT_EQ(receiver.calls, (std::vector<Call>{{0, 2, true}, {1, 0, true}, {2, 0, true}}));
 }

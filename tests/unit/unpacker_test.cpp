@@ -212,7 +212,7 @@ TEST(Unpacker, RefusesEntriesOutsideTheFolder) {
     for (const char* name : {"a..b.txt", "..a.txt", "tutorial/images/x.png", ".hidden"}) {
         SCOPED_TRACE(name);
         Distribution d;
-        d.Entry(name, "ok");
+        d.Entry(name, "ok").Patches("");
         MemoryInstallTarget target;
         EXPECT_TRUE(Unpack(d.Finish(), target).ok);
     }
@@ -257,6 +257,14 @@ TEST(Unpacker, TruncatedOrDamagedArchiveFailsAndWritesNothing) {
     const Case cases[] = {
         {"last entry's data shorter", [&] { return cutBy(3); }},
         {"part of a header left", [&] { return cutBy(whole.bytes.size() - whole.start - 50); }},
+        {"cut where an entry ends: no patch table",
+         [] {
+             Distribution d;
+             d.Entry("a.txt", "a").Entry("b.txt", "b");
+             return d.Finish();
+         }},
+        {"no entry at all", [] { return Distribution().Finish(); }},
+
         {"packed size past the end",
          [] {
              Distribution d;
