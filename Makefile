@@ -46,7 +46,7 @@ bench: deps
 	@bench/idle_cpu.sh
 
 # Too long for `make bench`: a million files made on tmpfs and scanned (bench/scale_bench.sh), and
-# an hour of the monitor at thirty times the real speed (bench/soak.sh).
+# an hour of the monitor at twenty times the real speed (bench/soak.sh).
 bench-scale: deps
 	@cmake -S . -B $(BUILD)/bench -DCMAKE_BUILD_TYPE=Release -DVX_BUILD_TESTS=OFF -DVX_BUILD_BENCH=ON -DVX_NO_SANITIZERS=ON >/dev/null
 	@cmake --build $(BUILD)/bench -j $(JOBS) --target vxscan vx_results_bench

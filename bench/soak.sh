@@ -5,7 +5,7 @@
 # network drive failing, hanging and coming back, a stick plugged in and out) and prints the
 # process's handles, GDI and USER objects and memory after every simulated minute; it fails when
 # any of them grows.
-#   bench/soak.sh [minutes] [scale]   (default 60 minutes at 30 times the real speed: 2 minutes)
+#   bench/soak.sh [minutes] [scale]   (default 60 minutes at 20 times the real speed: 3 minutes)
 # Needs the win64 build (make win64, or at least its targets VX and vx_e2e_tests).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -13,7 +13,7 @@ export VX_PREFIX_NAME=soak
 source scripts/wine-env.sh
 source scripts/wine-drives.sh
 export VX_SOAK_MINUTES=${1:-60}
-export VX_SOAK_SCALE=${2:-30}
+export VX_SOAK_SCALE=${2:-20}
 
 vx_start_xvfb
 cleanup() {

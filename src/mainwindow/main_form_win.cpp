@@ -111,6 +111,8 @@ std::unique_ptr<Form> TMainForm::CreateForm() {
     // A layered window stays invisible until it has its attributes; the pies start opaque.
     SetLayeredWindowAttributes(
         form->Handle(), 0, look == ViewMode::Pies ? 255 : OpacityToAlpha(controller_.Opacity()), LWA_ALPHA);
+    // A rebuild queued to the old window goes with it: it is queued again to this one.
+    if (fillDisksPosted_) fillDisksPosted_ = PostMessageW(form->Handle(), UM_FILL_DISKS_NOW, 0, 0) != FALSE;
     // A fade of the old window ended with its timer.
     fade_.running = false;
     fade_.timerOn = false;

@@ -34,5 +34,31 @@ TEST_F(DeviceChangeTest, PluggingAndUnpluggingAStickRebuildsTheList) {
     EXPECT_GE(RowOf(list, L"C:"), 0);
 }
 
+// Plugging while the monitor refreshes as fast as it can and draws its tray icons at every
+// refresh: the device messages are sent, so they also arrive while a refresh waits in the tray's
+// and the shell's calls, and must not rebuild the drive list under that refresh.
+TEST_F(DeviceChangeTest, PluggingDuringRefreshesLeavesTheMonitorRunning) {
+    ASSERT_FALSE(PlugFolder().empty()) << "the test prefix has no folder to plug in";
+    DefineDrive(L'g', 0, "");
+    settings.WriteInteger(kSettingsKey, "UpdateInterval", 1);
+    settings.WriteString(kSettingsKey, "EnabledDisks", "C:\r\nE:\r\nF:\r\nG:\r\n");
+    settings.WriteString(kSettingsKey, "TrayDisks", "C:1,E:1,F:0,G:1");
+    Process monitor;
+    SetEnvironmentVariableW(L"VX_TEST_TIME_SCALE", L"100");
+    HWND window = Start(monitor);
+    SetEnvironmentVariableW(L"VX_TEST_TIME_SCALE", nullptr);
+    ASSERT_NE(window, nullptr);
+    for (int i = 0; i < 200 && monitor.Running(); ++i) {
+        const bool plugged = i % 2 == 0;
+        DefineDrive(L'g', DRIVE_REMOVABLE, plugged ? PlugFolder() : "");
+        AnnounceVolume(L'g', plugged ? DBT_DEVICEARRIVAL : DBT_DEVICEREMOVECOMPLETE);
+    }
+    DefineDrive(L'g', 0, "");
+    ASSERT_TRUE(monitor.Running()) << "the monitor ended while drives came and went";
+    RemoteListView list(ListViewIn(window));
+    EXPECT_TRUE(WaitUntil([&] { return RowOf(list, L"G:") == -1 && RowOf(list, L"C:") >= 0; }, 10000));
+    EXPECT_TRUE(Close(window, monitor));
+}
+
 }  // namespace
 }  // namespace vx::e2e
