@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 BUILD := build
 CMAKE_FLAGS := -DCMAKE_BUILD_TYPE=Release
 
-.PHONY: all deps build native win64 win32 test run fuzz bench clean
+.PHONY: all deps build native win64 win32 test run fuzz bench bench-scale bench-soak clean
 
 all: build
 
@@ -44,6 +44,16 @@ bench: deps
 	@bench/scan_bench.sh
 	@$(MAKE) win64
 	@bench/idle_cpu.sh
+
+# Too long for `make bench`: a million files made on tmpfs and scanned (bench/scale_bench.sh), and
+# an hour of the monitor at twenty times the real speed (bench/soak.sh).
+bench-scale: deps
+	@cmake -S . -B $(BUILD)/bench -DCMAKE_BUILD_TYPE=Release -DVX_BUILD_TESTS=OFF -DVX_BUILD_BENCH=ON -DVX_NO_SANITIZERS=ON >/dev/null
+	@cmake --build $(BUILD)/bench -j $(JOBS) --target vxscan vx_results_bench
+	@bench/scale_bench.sh
+
+bench-soak: deps win64
+	@bench/soak.sh
 
 fuzz: deps
 	@scripts/fuzz.sh $${VX_FUZZ_SECONDS:-120}

@@ -2,10 +2,21 @@
 // loaded the way the browser loads it (batches moved into the shown list), then sorted by every
 // column both ways. Prints the load time, the bytes per entry beyond the path text, and the sort
 // times.
+//
+//   vx_results_bench [entries]
+//   vx_results_bench --report space|changes|duplicates FILE
+// The second form loads a report file as the browser does (read whole, every listed file checked
+// to be there, batches moved into the three lists) and prints the time and the lists' sizes; run
+// it under /usr/bin/time -v for the peak memory (bench/scale_bench.sh does).
+#include <sys/stat.h>
+
 #include <chrono>
 #include <ctime>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -144,9 +155,76 @@ void Run(vx::ScanKind kind, const char* name, size_t count) {
     }
 }
 
+int LoadReportFile(const char* kindName, const char* file) {
+    vx::ScanKind kind;
+    if (std::strcmp(kindName, "space") == 0) {
+        kind = vx::ScanKind::FreeSpace;
+    } else if (std::strcmp(kindName, "changes") == 0) {
+        kind = vx::ScanKind::Changes;
+    } else if (std::strcmp(kindName, "duplicates") == 0) {
+        kind = vx::ScanKind::Duplicates;
+    } else {
+        std::fprintf(stderr, "vx_results_bench: unknown report kind %s\n", kindName);
+        return 2;
+    }
+    const Stopwatch total;
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        std::fprintf(stderr, "vx_results_bench: cannot read %s\n", file);
+        return 1;
+    }
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    const double read = total.Wall();
+
+    // Types by extension, as the shell names them.
+    auto types = std::make_shared<vx::ResultTypes>([](std::string_view fileName) {
+        const size_t dot = fileName.rfind('.');
+        return vx::ResultType{
+            std::string(dot == std::string_view::npos ? "" : fileName.substr(dot + 1)) + " File", 0};
+    });
+    std::vector<vx::ResultList> lists;
+    for (int i = 0; i < 3; ++i) lists.emplace_back(types, kind == vx::ScanKind::Duplicates && i == 0);
+    vx::ResultLoadEvents events;
+    events.section = [&](int section, vx::ResultList& batch, bool) {
+        lists[static_cast<size_t>(section)].AppendFrom(batch);
+    };
+    size_t checked = 0;
+    events.exists = [&](const std::string& path) {
+        ++checked;
+        struct stat status {};
+        return ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+    };
+    const Stopwatch loading;
+    vx::LoadResults(bytes, kind, types, events);
+    const double load = loading.Wall();
+    const double loadCpu = loading.Cpu();
+    size_t memory = 0, paths = 0;
+    for (auto& list : lists) {
+        list.ShrinkToFit();
+        memory += list.MemoryBytes();
+        paths += list.PathBytes();
+    }
+    std::printf(
+        "%s report %s: %.1f MB, read %.3f s, loaded %.3f s (processor %.3f s); lists %zu + %zu + %zu "
+        "entries, "
+        "%zu files checked; lists %.1f MB (path text %.1f MB)\n",
+        kindName, file, static_cast<double>(bytes.size()) / 1e6, read, load, loadCpu, lists[0].Size(),
+        lists[1].Size(), lists[2].Size(), checked, static_cast<double>(memory) / 1e6,
+        static_cast<double>(paths) / 1e6);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc > 1 && std::strcmp(argv[1], "--report") == 0) {
+        if (argc != 4) {
+            std::fprintf(stderr, "usage: vx_results_bench --report space|changes|duplicates FILE\n");
+            return 2;
+        }
+        return LoadReportFile(argv[2], argv[3]);
+    }
     const size_t count = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 500000;
     Run(vx::ScanKind::FreeSpace, "free space", count);
     Run(vx::ScanKind::Changes, "changes", count);

@@ -15,6 +15,12 @@ bool UpdateTicker::Tick(int updateInterval) {
     return true;
 }
 
+int TickPeriodMs(std::string_view timeScaleText) {
+    const auto scale = ParseWhole<int>(timeScaleText);
+    if (!scale || *scale < 2 || *scale > 100) return 1000;
+    return 1000 / *scale;
+}
+
 RefreshOutcome RefreshDrives(Volumes& volumes, std::vector<DriveRecord>& drives,
                              std::vector<std::string>& labels, const Options& options,
                              const std::vector<std::string>& conditionDrives) {

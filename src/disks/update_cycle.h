@@ -3,6 +3,7 @@
 // one refresh does to the drive list.
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "disks/drive_record.h"
@@ -21,6 +22,12 @@ public:
 private:
     int counter_ = 1;
 };
+
+// The timer's period in milliseconds: 1000, or 1000 / N under the test switch VX_TEST_TIME_SCALE=N
+// (a whole number from 2 to 100), which lets a soak run an hour of ticks in a minute or so. Any
+// other text, or none, keeps the real second.
+inline constexpr const char* kTestTimeScaleSwitch = "VX_TEST_TIME_SCALE";
+int TickPeriodMs(std::string_view timeScaleText);
 
 // The splash window goes at the third tick after creation.
 class SplashTicker {

@@ -45,6 +45,7 @@ const TMainForm::Route TMainForm::kRoutes[] = {
     {UM_COLUMNS_RESIZED, &TMainForm::OnColumnsResized},
     {UM_END_DRAG, &TMainForm::OnEndDrag},
     {WM_DEVICECHANGE, &TMainForm::OnDeviceChange},
+    {UM_FILL_DISKS_NOW, &TMainForm::OnFillDisksNow},
     {WM_DESTROY, &TMainForm::OnDestroy},
     {WM_ERASEBKGND, &TMainForm::OnEraseBackground},
     {WM_PAINT, &TMainForm::OnPaint},
@@ -188,9 +189,18 @@ std::optional<LRESULT> TMainForm::OnDeviceChange(WPARAM wParam, LPARAM lParam) {
     const auto* header = reinterpret_cast<const DEV_BROADCAST_HDR*>(lParam);
     if ((wParam == DBT_DEVICEARRIVAL || wParam == DBT_DEVICEREMOVECOMPLETE) && header &&
         header->dbch_devicetype == DBT_DEVTYP_VOLUME) {
-        driveList_->FillDisks();
+        // Sent messages are also delivered while this thread waits in a call to another thread or
+        // process (the tray, the shell's display names), which a refresh makes with the drive list
+        // in hand: rebuilding the list here would pull it from under that refresh.
+        if (!fillDisksPosted_) fillDisksPosted_ = PostMessageW(Handle(), UM_FILL_DISKS_NOW, 0, 0) != FALSE;
     }
     return TRUE;
+}
+
+std::optional<LRESULT> TMainForm::OnFillDisksNow(WPARAM, LPARAM) {
+    fillDisksPosted_ = false;
+    driveList_->FillDisks();
+    return 0;
 }
 
 std::optional<LRESULT> TMainForm::OnDestroy(WPARAM, LPARAM) {

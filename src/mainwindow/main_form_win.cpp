@@ -55,6 +55,16 @@ FormSpec MainFormSpec(bool topmost, bool popup) {
     return design;
 }
 
+// The update timer's period, from the test switch of disks/update_cycle.h; read once, only here.
+UINT UpdateTimerPeriod() {
+    static const UINT period = [] {
+        wchar_t text[16] = {};
+        const DWORD length = GetEnvironmentVariableW(Widen(kTestTimeScaleSwitch).c_str(), text, 16);
+        return static_cast<UINT>(TickPeriodMs(length > 0 && length < 16 ? Narrow(text) : std::string()));
+    }();
+    return period;
+}
+
 }  // namespace
 
 TMainForm::TMainForm(Registry& settings, bool writeLanguageFile, UpperWindows upperWindows)
@@ -95,12 +105,14 @@ std::unique_ptr<Form> TMainForm::CreateForm() {
     if (look == ViewMode::Sticker) sticker_.Enter(form->Handle());
     if (MenuItem* tools = form->FindMenuItem("pmiTools"))
         tools_.Recreate(tools->submenu, Settings().ToolsString);
-    SetTimer(form->Handle(), kUpdateTimer, 1000, nullptr);
+    SetTimer(form->Handle(), kUpdateTimer, UpdateTimerPeriod(), nullptr);
     SetWindowPos(form->Handle(), nullptr, Settings().Left, Settings().Top, 0, 0,
                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     // A layered window stays invisible until it has its attributes; the pies start opaque.
     SetLayeredWindowAttributes(
         form->Handle(), 0, look == ViewMode::Pies ? 255 : OpacityToAlpha(controller_.Opacity()), LWA_ALPHA);
+    // A rebuild queued to the old window goes with it: it is queued again to this one.
+    if (fillDisksPosted_) fillDisksPosted_ = PostMessageW(form->Handle(), UM_FILL_DISKS_NOW, 0, 0) != FALSE;
     // A fade of the old window ended with its timer.
     fade_.running = false;
     fade_.timerOn = false;

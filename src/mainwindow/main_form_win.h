@@ -103,6 +103,7 @@ private:
     std::optional<LRESULT> OnRemoteMeasured(WPARAM, LPARAM);
     std::optional<LRESULT> OnUpdateRow(WPARAM, LPARAM);
     std::optional<LRESULT> OnDeviceChange(WPARAM, LPARAM);
+    std::optional<LRESULT> OnFillDisksNow(WPARAM, LPARAM);
     std::optional<LRESULT> OnDestroy(WPARAM, LPARAM);
     std::optional<LRESULT> OnDpiChanged(WPARAM, LPARAM);
     std::optional<LRESULT> OnCloseInstance(WPARAM, LPARAM);
@@ -245,6 +246,9 @@ private:
     bool mirroringChanged_ = false;
     SplashTicker splashTicker_;
     bool tipAfterSplashPosted_ = false;
+    // A rebuild of the drive list is queued (UM_FILL_DISKS_NOW): one rebuild takes in every
+    // device change until it runs.
+    bool fillDisksPosted_ = false;
     std::string currentDrive_;  // the drive under the cursor when the pop-up menu opened
     ToolsMenu tools_;
     std::unique_ptr<TrayIcon> trayIcon_;

@@ -31,6 +31,9 @@ inline constexpr uint32_t UM_APPLY_TOPMOST = kWmUser + 33;            // 1057
 // Internal to the window: work that must run after the message that asked for it has returned.
 inline constexpr uint32_t UM_DESTROY_NOW = kWmUser + 200;
 inline constexpr uint32_t UM_RECREATE_NOW = kWmUser + 201;
+// A volume came or went: the drive list is rebuilt from the queue (the device message is sent, and
+// may arrive while a refresh waits inside a shell or tray call, in the middle of the drive list).
+inline constexpr uint32_t UM_FILL_DISKS_NOW = kWmUser + 202;
 
 inline constexpr const char* kMainWindowClass = "TMainForm";
 inline constexpr const char* kMainWindowCaption = "Vantorix";

@@ -1,73 +1,13 @@
 // Plugging and unplugging a drive while the monitor runs. Wine's drive manager adds and removes
 // drives as winecfg does, and tells every window of the arrival or removal of the volume.
 #include <windows.h>
-#include <winioctl.h>
 
 #include <dbt.h>
-
-#include <cstring>
 
 #include "drive_fixture.h"
 
 namespace vx::e2e {
 namespace {
-
-// Wine's drive manager interface (its ddk/mountmgr.h), as winecfg uses it.
-constexpr DWORD kDefineUnixDrive = CTL_CODE(0x6d, 32, METHOD_BUFFERED, FILE_READ_ACCESS | FILE_WRITE_ACCESS);
-struct UnixDrive {
-    ULONG size;
-    ULONG type;
-    ULONG fs_type;
-    DWORD serial;
-    ULONGLONG unix_dev;
-    WCHAR letter;
-    USHORT mount_point_offset;
-    USHORT device_offset;
-    USHORT label_offset;
-};
-
-// Defines the drive on a Unix folder, or removes it when `folder` is empty.
-bool DefineDrive(wchar_t letter, UINT type, const std::string& folder) {
-    HANDLE manager = CreateFileW(L"\\\\.\\MountPointManager", GENERIC_READ | GENERIC_WRITE,
-                                 FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (manager == INVALID_HANDLE_VALUE) return false;
-    std::vector<char> buffer(sizeof(UnixDrive) + folder.size() + 1, 0);
-    auto* drive = reinterpret_cast<UnixDrive*>(buffer.data());
-    drive->size = static_cast<ULONG>(buffer.size());
-    drive->type = folder.empty() ? DRIVE_NO_ROOT_DIR : type;
-    drive->letter = letter;
-    if (!folder.empty()) {
-        drive->mount_point_offset = sizeof(UnixDrive);
-        memcpy(buffer.data() + sizeof(UnixDrive), folder.c_str(), folder.size());
-    }
-    DWORD returned = 0;
-    const BOOL done = DeviceIoControl(manager, kDefineUnixDrive, buffer.data(), static_cast<DWORD>(buffer.size()),
-                                      nullptr, 0, &returned, nullptr);
-    CloseHandle(manager);
-    return done != FALSE;
-}
-
-// What Windows tells every top-level window of a volume's arrival or removal. Wine's drive
-// manager broadcasts it from the services' window station, which never reaches the desktop the
-// monitor runs on (nor does a broadcast from here carry the volume record), so the test sends
-// it to the monitor's window, as the system's broadcast does.
-void AnnounceVolume(wchar_t letter, WPARAM event) {
-    DEV_BROADCAST_VOLUME volume{};
-    volume.dbcv_size = sizeof(volume);
-    volume.dbcv_devicetype = DBT_DEVTYP_VOLUME;
-    volume.dbcv_unitmask = 1u << (letter - L'a');
-    for (HWND window : MonitorWindows()) {
-        DWORD_PTR result = 0;
-        SendMessageTimeoutW(window, WM_DEVICECHANGE, event, reinterpret_cast<LPARAM>(&volume), SMTO_ABORTIFHUNG,
-                            5000, &result);
-    }
-}
-
-std::string PlugFolder() {
-    char folder[1024] = {};
-    GetEnvironmentVariableA("VX_PLUG_FOLDER", folder, sizeof(folder));
-    return folder;
-}
 
 using DeviceChangeTest = DrivesTest;
 
@@ -92,6 +32,32 @@ TEST_F(DeviceChangeTest, PluggingAndUnpluggingAStickRebuildsTheList) {
     AnnounceVolume(L'g', DBT_DEVICEREMOVECOMPLETE);
     EXPECT_TRUE(WaitUntil([&] { return RowOf(list, L"G:") == -1; }, 10000)) << "the row of the stick stayed";
     EXPECT_GE(RowOf(list, L"C:"), 0);
+}
+
+// Plugging while the monitor refreshes as fast as it can and draws its tray icons at every
+// refresh: the device messages are sent, so they also arrive while a refresh waits in the tray's
+// and the shell's calls, and must not rebuild the drive list under that refresh.
+TEST_F(DeviceChangeTest, PluggingDuringRefreshesLeavesTheMonitorRunning) {
+    ASSERT_FALSE(PlugFolder().empty()) << "the test prefix has no folder to plug in";
+    DefineDrive(L'g', 0, "");
+    settings.WriteInteger(kSettingsKey, "UpdateInterval", 1);
+    settings.WriteString(kSettingsKey, "EnabledDisks", "C:\r\nE:\r\nF:\r\nG:\r\n");
+    settings.WriteString(kSettingsKey, "TrayDisks", "C:1,E:1,F:0,G:1");
+    Process monitor;
+    SetEnvironmentVariableW(L"VX_TEST_TIME_SCALE", L"100");
+    HWND window = Start(monitor);
+    SetEnvironmentVariableW(L"VX_TEST_TIME_SCALE", nullptr);
+    ASSERT_NE(window, nullptr);
+    for (int i = 0; i < 200 && monitor.Running(); ++i) {
+        const bool plugged = i % 2 == 0;
+        DefineDrive(L'g', DRIVE_REMOVABLE, plugged ? PlugFolder() : "");
+        AnnounceVolume(L'g', plugged ? DBT_DEVICEARRIVAL : DBT_DEVICEREMOVECOMPLETE);
+    }
+    DefineDrive(L'g', 0, "");
+    ASSERT_TRUE(monitor.Running()) << "the monitor ended while drives came and went";
+    RemoteListView list(ListViewIn(window));
+    EXPECT_TRUE(WaitUntil([&] { return RowOf(list, L"G:") == -1 && RowOf(list, L"C:") >= 0; }, 10000));
+    EXPECT_TRUE(Close(window, monitor));
 }
 
 }  // namespace

@@ -1,7 +1,12 @@
 #include "drive_fixture.h"
 
+#include <winioctl.h>
+
+#include <dbt.h>
+
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 #include "core/text.h"
 #include "core/utf.h"
@@ -15,7 +20,64 @@ std::wstring Environment(const wchar_t* name) {
     const DWORD length = GetEnvironmentVariableW(name, value, 1024);
     return length > 0 && length < 1024 ? std::wstring(value) : std::wstring();
 }
+
+// Wine's drive manager interface (its ddk/mountmgr.h), as winecfg uses it.
+constexpr DWORD kDefineUnixDrive = CTL_CODE(0x6d, 32, METHOD_BUFFERED, FILE_READ_ACCESS | FILE_WRITE_ACCESS);
+struct UnixDrive {
+    ULONG size;
+    ULONG type;
+    ULONG fs_type;
+    DWORD serial;
+    ULONGLONG unix_dev;
+    WCHAR letter;
+    USHORT mount_point_offset;
+    USHORT device_offset;
+    USHORT label_offset;
+};
 }  // namespace
+
+// Defines the drive on a Unix folder, or removes it when `folder` is empty.
+bool DefineDrive(wchar_t letter, UINT type, const std::string& folder) {
+    HANDLE manager = CreateFileW(L"\\\\.\\MountPointManager", GENERIC_READ | GENERIC_WRITE,
+                                 FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (manager == INVALID_HANDLE_VALUE) return false;
+    std::vector<char> buffer(sizeof(UnixDrive) + folder.size() + 1, 0);
+    auto* drive = reinterpret_cast<UnixDrive*>(buffer.data());
+    drive->size = static_cast<ULONG>(buffer.size());
+    drive->type = folder.empty() ? DRIVE_NO_ROOT_DIR : type;
+    drive->letter = letter;
+    if (!folder.empty()) {
+        drive->mount_point_offset = sizeof(UnixDrive);
+        memcpy(buffer.data() + sizeof(UnixDrive), folder.c_str(), folder.size());
+    }
+    DWORD returned = 0;
+    const BOOL done = DeviceIoControl(manager, kDefineUnixDrive, buffer.data(), static_cast<DWORD>(buffer.size()),
+                                      nullptr, 0, &returned, nullptr);
+    CloseHandle(manager);
+    return done != FALSE;
+}
+
+// What Windows tells every top-level window of a volume's arrival or removal. Wine's drive
+// manager broadcasts it from the services' window station, which never reaches the desktop the
+// monitor runs on (nor does a broadcast from here carry the volume record), so the test sends
+// it to the monitor's window, as the system's broadcast does.
+void AnnounceVolume(wchar_t letter, WPARAM event) {
+    DEV_BROADCAST_VOLUME volume{};
+    volume.dbcv_size = sizeof(volume);
+    volume.dbcv_devicetype = DBT_DEVTYP_VOLUME;
+    volume.dbcv_unitmask = 1u << (letter - L'a');
+    for (HWND window : MonitorWindows()) {
+        DWORD_PTR result = 0;
+        SendMessageTimeoutW(window, WM_DEVICECHANGE, event, reinterpret_cast<LPARAM>(&volume), SMTO_ABORTIFHUNG,
+                            5000, &result);
+    }
+}
+
+std::string PlugFolder() {
+    char folder[1024] = {};
+    GetEnvironmentVariableA("VX_PLUG_FOLDER", folder, sizeof(folder));
+    return folder;
+}
 
 bool ScriptedVolumes() {
     return Environment(L"VX_SCRIPTED_VOLUMES") == L"1";

@@ -26,6 +26,15 @@ struct VolumeQuery {
 std::vector<VolumeQuery> VolumeQueries(const std::string& volume);
 bool AnyQuery(const std::string& volume, const std::string& outcome);
 
+// Plugging a drive in and out through Wine's drive manager, as winecfg does: defines the drive on a
+// Unix folder, or removes it when `folder` is empty.
+bool DefineDrive(wchar_t letter, UINT type, const std::string& folder);
+// What Windows tells every top-level window of a volume's arrival or removal (DBT_DEVICEARRIVAL,
+// DBT_DEVICEREMOVECOMPLETE), sent to every running monitor.
+void AnnounceVolume(wchar_t letter, WPARAM event);
+// The folder of the test prefix that a plugged-in drive shows (empty when there is none).
+std::string PlugFolder();
+
 // What GetDiskFreeSpaceEx reports to this process; Capacity -1 when it fails.
 struct Figures {
     int64_t capacity = -1;

@@ -27,6 +27,15 @@ TEST(UpdateTicker, RefreshesEveryIntervalMinusOneTicks) {
     EXPECT_EQ(RefreshTicks(32767, 100).size(), 0u);
 }
 
+// The test switch may only speed the timer up, and only within reason; anything else is the real second.
+TEST(UpdateTicker, TheTestTimeScaleShortensThePeriodOnlyForSensibleScales) {
+    const std::pair<const char*, int> cases[] = {
+        {"", 1000},  {"1", 1000},  {"2", 500},    {"60", 16},    {"100", 10},           {"101", 1000},
+        {"0", 1000}, {"-5", 1000}, {"60x", 1000}, {"abc", 1000}, {"99999999999", 1000},
+    };
+    for (const auto& [text, period] : cases) EXPECT_EQ(TickPeriodMs(text), period) << '"' << text << '"';
+}
+
 TEST(SplashTicker, GoesAtTheThirdTick) {
     SplashTicker splash;
     EXPECT_FALSE(splash.Tick());
