@@ -96,11 +96,13 @@ bool PutOnClipboard(HWND owner, const std::string& text) {
 
 class DriveInfoDialog {
 public:
-    DriveInfoDialog(HWND owner, const std::string& name, const std::optional<DriveRecord>& record, int showIn)
+    DriveInfoDialog(HWND owner, const std::string& name, const std::optional<DriveRecord>& record, int showIn,
+                    const std::optional<InfoRow>& timeLeft)
         : name_(name), form_(CreateDriveInfoForm(owner)) {
         if (!form_) return;
         const std::string root = RootOf(name);
         rows_ = DriveInfoRows(name, record, ReadVolumeFacts(root), ReadGeometry(root), showIn, UserNumberFormat());
+        if (timeLeft) rows_.push_back(*timeLeft);
         SHFILEINFOW info{};
         if (SHGetFileInfoW(Widen(root).c_str(), 0, &info, sizeof(info), SHGFI_ICON | SHGFI_LARGEICON))
             icon_ = info.hIcon;
@@ -220,8 +222,8 @@ std::unique_ptr<Form> CreateDriveInfoForm(HWND owner) {
 }
 
 void ShowDriveInformation(HWND owner, const std::string& name, const std::optional<DriveRecord>& record,
-                          int showIn) {
-    DriveInfoDialog dialog(owner, name, record, showIn);
+                          int showIn, const std::optional<InfoRow>& timeLeft) {
+    DriveInfoDialog dialog(owner, name, record, showIn, timeLeft);
     dialog.ShowModal();
 }
 

@@ -155,7 +155,16 @@ void TMainForm::StartNotification(const NotificationRequest& request) {
     job.owner = Handle();
     job.serial = request.serial;
     job.smtp = SmtpSettingsOf(Settings());
+    job.addendum = request.addendum;
     notifications_.Start(std::move(job));
+}
+
+std::string TMainForm::TimeUntilFullText(const std::string& disk) {
+    return trend_ ? trend_->TimeLeftText(disk, ReadTrendTexts(form_.get())) : std::string();
+}
+
+std::function<std::string()> TMainForm::WhatGrewJob(const std::string& disk) {
+    return vx::WhatGrewJob(disk, Settings().ShowIn, numberFormat_, ReadTrendTexts(form_.get()).grew);
 }
 
 std::optional<LRESULT> TMainForm::OnWriteEventLog(WPARAM, LPARAM lParam) {

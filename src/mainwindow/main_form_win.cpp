@@ -52,6 +52,7 @@ FormSpec MainFormSpec(bool topmost, bool popup) {
                         .anchors = kAnchorLeft | kAnchorTop | kAnchorRight | kAnchorBottom}};
     design.mainMenu = MainMenuDesign();
     design.popupMenus = {PopupMenuDesign(), {.name = "pmTray", .items = {}}};
+    for (auto& label : TrendTextControls()) design.controls.push_back(std::move(label));
     return design;
 }
 
@@ -151,6 +152,8 @@ bool TMainForm::FormCreate() {
         LogLine("/FormCreate");
         return false;
     }
+    trend_ = std::make_unique<FreeTrendKeeper>();
+    trend_->Load();
     driveList_->FillDisks();
     if (upperWindows_.splash) upperWindows_.splash->SetMainWindow(Handle());
     if (!upperWindows_.splash && !Settings().StayOnTop) {
@@ -336,6 +339,7 @@ void TMainForm::RecolourControlSquare() {
 
 void TMainForm::Destroy() {
     driveList_->Stop();
+    if (trend_) trend_->Save();
     // Destroyed once the message that asked for the close has returned.
     PostMessageW(Handle(), UM_DESTROY_NOW, 0, 0);
 }
