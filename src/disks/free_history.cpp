@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <mutex>
 
 #include "core/lower_case.h"
 
@@ -240,8 +241,27 @@ const std::vector<TrendTextLabel>& TrendTextLabels() {
         {"lblDaysLeft", &TrendTexts::days},
         {"lblFullIn", &TrendTexts::fullIn},
         {"lblGrewMost", &TrendTexts::grew},
+        {"lblDaysUntilFull", &TrendTexts::daysQuantity},
     };
     return labels;
+}
+
+namespace {
+std::mutex trendTextsGuard;
+TrendTexts& PublishedTrendTexts() {
+    static TrendTexts texts;
+    return texts;
+}
+}  // namespace
+
+void PublishTrendTexts(TrendTexts texts) {
+    std::lock_guard lock(trendTextsGuard);
+    PublishedTrendTexts() = std::move(texts);
+}
+
+TrendTexts CurrentTrendTexts() {
+    std::lock_guard lock(trendTextsGuard);
+    return PublishedTrendTexts();
 }
 
 std::string TimeLeftText(const FullEstimate& estimate, const TrendTexts& texts) {

@@ -92,6 +92,7 @@ struct TrendTexts {
     std::string days = "about %1 days left";
     std::string fullIn = "Full in";  // the drive information dialog's row
     std::string grew = "Grew most since the last changes scan: %1";
+    std::string daysQuantity = "Days until full";  // the conditions' third quantity
 };
 // The hidden labels of the main window that carry the texts through translation.
 struct TrendTextLabel {
@@ -99,6 +100,9 @@ struct TrendTextLabel {
     std::string TrendTexts::*text;
 };
 const std::vector<TrendTextLabel>& TrendTextLabels();
+// The texts of the language of the moment, for every thread; the English ones until published.
+void PublishTrendTexts(TrendTexts texts);
+TrendTexts CurrentTrendTexts();
 
 // "about 3 days left"; "%1" stands for the number.
 std::string TimeLeftText(const FullEstimate& estimate, const TrendTexts& texts);

@@ -31,21 +31,22 @@ void FreeTrendKeeper::Measured(const DriveRecord& drive, Volumes& volumes) {
     keeper_.Measured(drive, serial, SecondsSince1970());
 }
 
-std::string FreeTrendKeeper::TimeLeftText(const std::string& disk, const TrendTexts& texts) const {
+std::optional<int64_t> FreeTrendKeeper::SecondsUntilFull(const std::string& disk) const {
     const auto estimate = keeper_.History().TimeUntilFull(disk, SecondsSince1970());
-    return estimate ? vx::TimeLeftText(*estimate, texts) : std::string();
+    if (!estimate) return std::nullopt;
+    return estimate->secondsLeft;
 }
 
-TrendTexts ReadTrendTexts(const Form* form) {
+void PublishTrendTextsOf(const Form* form) {
     TrendTexts texts;
-    if (!form) return texts;
+    if (!form) return;
     for (const auto& label : TrendTextLabels()) {
         if (const Control* control = form->FindControl(label.label)) {
             const std::string caption = control->GetText(TextProperty::Caption);
             if (!caption.empty()) texts.*label.text = caption;
         }
     }
-    return texts;
+    PublishTrendTexts(std::move(texts));
 }
 
 std::vector<ControlSpec> TrendTextControls() {

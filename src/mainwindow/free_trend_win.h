@@ -22,16 +22,16 @@ public:
     // After each measurement of a drive (main thread).
     void Measured(const DriveRecord& drive, Volumes& volumes);
     void Save() { keeper_.Save(); }
-    // "about 3 days left", empty while there is no clear fall.
-    std::string TimeLeftText(const std::string& disk, const TrendTexts& texts) const;
+    std::optional<int64_t> SecondsUntilFull(const std::string& disk) const;
 
 private:
     WinFileSystem files_;
     FreeHistoryKeeper keeper_;
 };
 
-// The trend texts as the form's hidden labels say them in the language of the moment.
-TrendTexts ReadTrendTexts(const Form* form);
+// The trend texts as the form's hidden labels say them in the language of the moment, published
+// for every thread and window.
+void PublishTrendTextsOf(const Form* form);
 
 // The hidden labels that carry the trend texts, for the main window's table.
 std::vector<ControlSpec> TrendTextControls();

@@ -159,12 +159,17 @@ void TMainForm::StartNotification(const NotificationRequest& request) {
     notifications_.Start(std::move(job));
 }
 
+std::optional<int64_t> TMainForm::SecondsUntilFull(const std::string& disk) {
+    return trend_ ? trend_->SecondsUntilFull(disk) : std::nullopt;
+}
+
 std::string TMainForm::TimeUntilFullText(const std::string& disk) {
-    return trend_ ? trend_->TimeLeftText(disk, ReadTrendTexts(form_.get())) : std::string();
+    const auto seconds = SecondsUntilFull(disk);
+    return seconds ? TimeLeftText(FullEstimate{*seconds, 0}, CurrentTrendTexts()) : std::string();
 }
 
 std::function<std::string()> TMainForm::WhatGrewJob(const std::string& disk) {
-    return vx::WhatGrewJob(disk, Settings().ShowIn, numberFormat_, ReadTrendTexts(form_.get()).grew);
+    return vx::WhatGrewJob(disk, Settings().ShowIn, numberFormat_, CurrentTrendTexts().grew);
 }
 
 std::optional<LRESULT> TMainForm::OnWriteEventLog(WPARAM, LPARAM lParam) {

@@ -152,6 +152,7 @@ bool TMainForm::FormCreate() {
         LogLine("/FormCreate");
         return false;
     }
+    PublishTrendTextsOf(form_.get());
     trend_ = std::make_unique<FreeTrendKeeper>();
     trend_->Load();
     driveList_->FillDisks();
@@ -359,6 +360,7 @@ void TMainForm::UpdateRows() {
 
 void TMainForm::LoadLanguage() {
     LoadLanguageFile(Widen(Settings().CurrentLanguage));
+    PublishTrendTextsOf(form_.get());
     BuildTutorialPages(ExeDirectoryWithSlash(), Settings().CurrentLanguage);
     driveList_->RebuildColumns();
     const bool mirrored = (GetWindowLongPtrW(Handle(), GWL_EXSTYLE) & WS_EX_LAYOUTRTL) != 0;

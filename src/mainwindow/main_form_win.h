@@ -219,7 +219,9 @@ private:
     bool StartupShortcutExists() override;
     void PostStartNotifications() override;
     void StartNotification(const NotificationRequest& request) override;
-    std::string TimeUntilFullText(const std::string& disk) override;
+    std::optional<int64_t> SecondsUntilFull(const std::string& disk) override;
+    // "about 3 days left", or empty.
+    std::string TimeUntilFullText(const std::string& disk);
     std::function<std::string()> WhatGrewJob(const std::string& disk) override;
     // Dialogs (main_form_dialogs_win.cpp).
     bool EditNewCondition(TCondition& condition) override;

@@ -107,8 +107,9 @@ public:
 
     // Notifications: the start is posted, so that it runs after the check that fired them.
     virtual void PostStartNotifications() = 0;
-    // "about 3 days left" while the disk's free space clearly falls; empty otherwise.
-    virtual std::string TimeUntilFullText(const std::string& disk) = 0;
+    // How long until the disk is full at its present pace; none while its free space does not
+    // clearly fall.
+    virtual std::optional<int64_t> SecondsUntilFull(const std::string& disk) = 0;
     // The line naming the folders of the disk that grew most since its stored image, for the
     // notification's thread to make; none when the disk has no image.
     virtual std::function<std::string()> WhatGrewJob(const std::string& disk) = 0;

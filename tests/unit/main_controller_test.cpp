@@ -37,7 +37,7 @@ public:
     std::function<void()> asked = [] {};
     std::function<void()> clickThroughApplied = [] {};
     std::vector<NotificationRequest> started;
-    std::map<std::string, std::string> timeLeft;
+    std::map<std::string, int64_t> timeLeft;
     std::set<std::string> imagedDisks;
     std::vector<ShortCut> reported;
     MenuStates lastMenus;
@@ -102,9 +102,10 @@ public:
     }
     bool StartupShortcutExists() override { return startupShortcut; }
     void PostStartNotifications() override { calls.push_back("PostStartNotifications"); }
-    std::string TimeUntilFullText(const std::string& disk) override {
+    std::optional<int64_t> SecondsUntilFull(const std::string& disk) override {
         const auto it = timeLeft.find(disk);
-        return it == timeLeft.end() ? std::string() : it->second;
+        if (it == timeLeft.end()) return std::nullopt;
+        return it->second;
     }
     std::function<std::string()> WhatGrewJob(const std::string& disk) override {
         if (!imagedDisks.count(disk)) return nullptr;
@@ -206,8 +207,8 @@ struct NotificationTest : ControllerTest {
 };
 
 TEST_F(NotificationTest, AFreeSpaceConditionTellsTheTimeLeftAndALowSpaceOneWhatGrew) {
-    view.timeLeft["C:"] = "about 3 days left";
-    view.timeLeft["D:"] = "about 5 days left";
+    view.timeLeft["C:"] = 3 * 86400 + 100;
+    view.timeLeft["D:"] = 5 * 86400;
     view.imagedDisks = {"C:", "D:"};
     options.Conditions = {LowSpaceOn("C:", kWayMessageBox), LowSpaceOn("D:"), LowSpaceOn("C:"), LowSpaceOn("D:")};
     options.Conditions[1].CndRelation = 1;  // more free space than the threshold: nothing grew too much
