@@ -22,15 +22,15 @@ FormSpec DriveInfoDesign() {
     design.className = "TdlgInfo";
     design.caption = "Drive information";
     design.clientWidth = 320;
-    design.clientHeight = 224;
+    design.clientHeight = 242;  // room for an eleventh row, the time until full
     design.controls = {
         {.kind = ControlKind::ListView,
          .name = "lvInfo",
-         .bounds = {56, 12, 252, 168},
+         .bounds = {56, 12, 252, 186},
          .items = {"", ""},
          .columnWidths = {124, 120}},
-        {.kind = ControlKind::Button, .name = "btnProperties", .bounds = {56, 190, 100, 25}, .caption = "&Properties"},
-        {.kind = ControlKind::Button, .name = "btnOK", .bounds = {208, 190, 100, 25}, .caption = "OK"},
+        {.kind = ControlKind::Button, .name = "btnProperties", .bounds = {56, 208, 100, 25}, .caption = "&Properties"},
+        {.kind = ControlKind::Button, .name = "btnOK", .bounds = {208, 208, 100, 25}, .caption = "OK"},
     };
     design.popupMenus = {{.name = "pmInfo",
                           .items = {{.name = "pmiSelectAll", .caption = "Select all", .shortcut = "Ctrl+A"},
