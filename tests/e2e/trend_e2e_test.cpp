@@ -125,7 +125,7 @@ TEST_F(TrendTest, AFallingDriveShowsItsTimeUntilFullInTheTooltipAndTheInformatio
     GetWindowRect(tray, &trayRect);
     SaveAreaScreenshot(L"trend-tray-tooltip", trayRect.left, trayRect.top, trayRect.left + 400, trayRect.bottom + 80);
     EXPECT_NE(tip.find(L"\nabout 3 days left"), std::wstring::npos) << Narrow(tip);
-    EXPECT_EQ(tip.find(L"E:"), 0u) << Narrow(tip);
+    EXPECT_NE(tip.find(L"VXSTICK (E:) - "), std::wstring::npos) << Narrow(tip);
 
     ASSERT_TRUE(Close(window, monitor));
     // The history goes on in the file: the older samples and this run's.
