@@ -39,7 +39,8 @@ public:
     std::optional<uint64_t> Unsigned(int count) {
         if (bytes_.size() - at_ < static_cast<size_t>(count)) return std::nullopt;
         uint64_t value = 0;
-        for (int i = 0; i < count; ++i) value |= static_cast<uint64_t>(static_cast<unsigned char>(bytes_[at_ + i])) << (8 * i);
+        for (int i = 0; i < count; ++i)
+            value |= static_cast<uint64_t>(static_cast<unsigned char>(bytes_[at_ + i])) << (8 * i);
         at_ += static_cast<size_t>(count);
         return value;
     }
@@ -69,7 +70,8 @@ DriveHistory* FreeHistory::FindMutable(const std::string& name) {
     return const_cast<DriveHistory*>(static_cast<const FreeHistory*>(this)->Find(name));
 }
 
-bool FreeHistory::Record(const std::string& name, uint32_t serial, int64_t capacity, int64_t free, int64_t now) {
+bool FreeHistory::Record(const std::string& name, uint32_t serial, int64_t capacity, int64_t free,
+                         int64_t now) {
     if (capacity <= 0 || free < 0 || name.empty() || name.size() > kMaxNameBytes) return false;
     DriveHistory* drive = FindMutable(name);
     if (drive == nullptr) {
@@ -230,7 +232,8 @@ std::optional<FreeHistory> FreeHistory::Parse(std::string_view bytes) {
 LeftText LeftAmount(int64_t secondsLeft) {
     constexpr int64_t kHour = 3600, kDay = 24 * kHour;
     if (secondsLeft >= 2 * kDay) return LeftText{LeftUnit::Days, secondsLeft / kDay};
-    if (secondsLeft >= 2 * kHour) return LeftText{LeftUnit::Hours, std::min<int64_t>(47, (secondsLeft + kHour / 2) / kHour)};
+    if (secondsLeft >= 2 * kHour)
+        return LeftText{LeftUnit::Hours, std::min<int64_t>(47, (secondsLeft + kHour / 2) / kHour)};
     return LeftText{LeftUnit::UnderTwoHours, 0};
 }
 

@@ -26,7 +26,8 @@ bool SaveFreeHistory(FileSystem& files, const std::string& path, const FreeHisto
 
 void FreeHistoryKeeper::Measured(const DriveRecord& drive, uint32_t serial, int64_t now) {
     if (drive.Capacity <= 0) return;
-    if (!history_.Record(drive.Name, serial, drive.Capacity, std::min(drive.Available, drive.Free), now)) return;
+    if (!history_.Record(drive.Name, serial, drive.Capacity, std::min(drive.Available, drive.Free), now))
+        return;
     if (!unsaved_) {
         // The first sample since the last write waits for the next ones, up to the interval.
         unsaved_ = true;

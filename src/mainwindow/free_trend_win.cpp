@@ -13,7 +13,8 @@ namespace vx {
 namespace {
 
 int64_t SecondsSince1970() {
-    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+    return std::chrono::duration_cast<std::chrono::seconds>(
+               std::chrono::system_clock::now().time_since_epoch())
         .count();
 }
 
@@ -53,7 +54,9 @@ std::vector<ControlSpec> TrendTextControls() {
     std::vector<ControlSpec> controls;
     const TrendTexts english;
     for (const auto& label : TrendTextLabels())
-        controls.push_back({.kind = ControlKind::Label, .name = label.label, .bounds = {0, 0, 0, 0},
+        controls.push_back({.kind = ControlKind::Label,
+                            .name = label.label,
+                            .bounds = {0, 0, 0, 0},
                             .caption = english.*label.text});
     return controls;
 }

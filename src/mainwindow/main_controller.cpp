@@ -195,19 +195,23 @@ void MainController::Restart() {
 
 void MainController::CheckConditions(const std::string& now) {
     const auto secondsUntilFull = [this](const std::string& disk) { return view_.SecondsUntilFull(disk); };
-    vx::CheckConditions(options_.Conditions, view_.Drives(), [&](size_t index, int64_t value) {
-        const TCondition& condition = options_.Conditions[index];
-        Fired fired{condition.Identity, NotificationText(condition, value, now, options_.ShowIn, format_), {}};
-        // A free-space condition tells when the disk fills at its present pace; one that fires for
-        // too little free space also tells, from the notification's thread, where the space went.
-        if (condition.CndParam == 0) {
-            if (const auto seconds = view_.SecondsUntilFull(condition.Disk))
-                fired.text += "\r\n" + TimeLeftText(FullEstimate{*seconds, 0}, CurrentTrendTexts());
-            if (condition.CndRelation == 0) fired.addendum = view_.WhatGrewJob(condition.Disk);
-        }
-        fired_.push_back(std::move(fired));
-        view_.PostStartNotifications();
-    }, secondsUntilFull);
+    vx::CheckConditions(
+        options_.Conditions, view_.Drives(),
+        [&](size_t index, int64_t value) {
+            const TCondition& condition = options_.Conditions[index];
+            Fired fired{
+                condition.Identity, NotificationText(condition, value, now, options_.ShowIn, format_), {}};
+            // A free-space condition tells when the disk fills at its present pace; one that fires for
+            // too little free space also tells, from the notification's thread, where the space went.
+            if (condition.CndParam == 0) {
+                if (const auto seconds = view_.SecondsUntilFull(condition.Disk))
+                    fired.text += "\r\n" + TimeLeftText(FullEstimate{*seconds, 0}, CurrentTrendTexts());
+                if (condition.CndRelation == 0) fired.addendum = view_.WhatGrewJob(condition.Disk);
+            }
+            fired_.push_back(std::move(fired));
+            view_.PostStartNotifications();
+        },
+        secondsUntilFull);
 }
 
 // One thread per firing; a firing while the condition's previous notification runs is dropped,

@@ -70,7 +70,8 @@ private:
 
 }  // namespace
 
-std::vector<FolderGrowth> FoldersThatGrew(const PathMap& before, const PathMap& now, char separator, size_t count) {
+std::vector<FolderGrowth> FoldersThatGrew(const PathMap& before, const PathMap& now, char separator,
+                                          size_t count) {
     FolderSums sums;
     before.ForEach([&](const std::string& line) { AddLine(sums, line, separator, -1); });
     now.ForEach([&](const std::string& line) { AddLine(sums, line, separator, +1); });

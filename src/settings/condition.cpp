@@ -52,7 +52,8 @@ std::string DaysUntilFullToString(const ConditionList& list) {
     std::string text;
     for (size_t i = 0; i < list.size(); ++i) {
         if (list[i].DaysUntilFull == 0) continue;
-        text += std::to_string(i) + "\t" + std::to_string(list[i].DaysUntilFull) + "\t" + list[i].Disk + "\r\n";
+        text +=
+            std::to_string(i) + "\t" + std::to_string(list[i].DaysUntilFull) + "\t" + list[i].Disk + "\r\n";
     }
     return text;
 }

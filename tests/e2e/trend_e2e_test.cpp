@@ -19,7 +19,8 @@ std::wstring HistoryFile() {
 }
 
 int64_t Now() {
-    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+    return std::chrono::duration_cast<std::chrono::seconds>(
+               std::chrono::system_clock::now().time_since_epoch())
         .count();
 }
 
@@ -50,7 +51,8 @@ void WriteFallingHistory() {
     const int64_t now = Now();
     FreeHistory history;
     for (int64_t ago = 6 * 3600; ago >= FreeHistory::kSpacing + 10; ago -= FreeHistory::kSpacing) {
-        history.Record("E:", serial, figures.capacity, figures.free + static_cast<int64_t>(perSecond * ago), now - ago);
+        history.Record("E:", serial, figures.capacity, figures.free + static_cast<int64_t>(perSecond * ago),
+                       now - ago);
     }
     WinFileSystem files;
     ASSERT_TRUE(SaveFreeHistory(files, Narrow(HistoryFile()), history));
@@ -66,8 +68,8 @@ std::wstring ShownTooltip() {
             if (std::wstring(cls) != L"tooltips_class32" || !IsWindowVisible(window)) return TRUE;
             wchar_t text[256] = {};
             DWORD_PTR copied = 0;
-            SendMessageTimeoutW(window, WM_GETTEXT, 256, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 2000,
-                                &copied);
+            SendMessageTimeoutW(window, WM_GETTEXT, 256, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG,
+                                2000, &copied);
             if (text[0]) *reinterpret_cast<std::wstring*>(param) = text;
             return TRUE;
         },
@@ -91,7 +93,8 @@ TEST_F(TrendTest, AFallingDriveShowsItsTimeUntilFullInTheTooltipAndTheInformatio
     const RECT cell = list.CellRect(0, 0);
     DoubleClick(OnScreen(list.Handle(), {cell.left + 30, (cell.top + cell.bottom) / 2}));
     HWND dialog = nullptr;
-    ASSERT_TRUE(WaitUntil([&] { return (dialog = FindWindowW(L"TdlgInfo", nullptr)) && IsWindowVisible(dialog); }, 5000));
+    ASSERT_TRUE(WaitUntil(
+        [&] { return (dialog = FindWindowW(L"TdlgInfo", nullptr)) && IsWindowVisible(dialog); }, 5000));
     RemoteListView facts(ListViewIn(dialog));
     ASSERT_EQ(facts.RowCount(), 11);
     EXPECT_EQ(facts.Text(10, 0), L"Full in");
@@ -104,7 +107,8 @@ TEST_F(TrendTest, AFallingDriveShowsItsTimeUntilFullInTheTooltipAndTheInformatio
 
     // The tray icon's tooltip: the drive's figure, then the time left on a line of its own.
     HWND tray = nullptr;
-    ASSERT_TRUE(WaitUntil([&] { return (tray = FindWindowW(nullptr, L"Wine System Tray")) && IsWindowVisible(tray); }, 5000));
+    ASSERT_TRUE(WaitUntil(
+        [&] { return (tray = FindWindowW(nullptr, L"Wine System Tray")) && IsWindowVisible(tray); }, 5000));
     RECT client{};
     GetClientRect(tray, &client);
     const int slot = GetSystemMetrics(SM_CXSMICON) + 4;
@@ -123,7 +127,8 @@ TEST_F(TrendTest, AFallingDriveShowsItsTimeUntilFullInTheTooltipAndTheInformatio
     }
     RECT trayRect{};
     GetWindowRect(tray, &trayRect);
-    SaveAreaScreenshot(L"trend-tray-tooltip", trayRect.left, trayRect.top, trayRect.left + 400, trayRect.bottom + 80);
+    SaveAreaScreenshot(L"trend-tray-tooltip", trayRect.left, trayRect.top, trayRect.left + 400,
+                       trayRect.bottom + 80);
     EXPECT_NE(tip.find(L"\nabout 3 days left"), std::wstring::npos) << Narrow(tip);
     EXPECT_NE(tip.find(L"VXSTICK (E:) - "), std::wstring::npos) << Narrow(tip);
 
@@ -136,7 +141,8 @@ TEST_F(TrendTest, AFallingDriveShowsItsTimeUntilFullInTheTooltipAndTheInformatio
 }
 
 bool MakeFile(const std::wstring& path, DWORD bytes) {
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE file =
+        CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return false;
     const std::string data(bytes, 'v');
     DWORD written = 0;
@@ -168,24 +174,33 @@ TEST_F(TrendTest, ALowSpaceNotificationNamesTheFoldersThatGrewSinceTheImage) {
     settings.WriteString(kSettingsKey, "EnabledDisks", "C:\r\n");
     settings.WriteString(kSettingsKey, "DisabledDisks", "A:\r\nD:\r\nE:\r\nF:\r\nN:\r\nZ:\r\n");
     settings.WriteString(kSettingsKey, "FoldersList", "C:\\vx grew");
-    settings.WriteString(kSettingsKey, "NtfConditions", "1|Disk alert|0|0|C:\\vx grew|9223372036854775807|1|2||");
+    settings.WriteString(kSettingsKey, "NtfConditions",
+                         "1|Disk alert|0|0|C:\\vx grew|9223372036854775807|1|2||");
     Process monitor;
     ASSERT_NE(Start(monitor), nullptr);
     HWND box = nullptr;
-    ASSERT_TRUE(WaitUntil([&] { return !VisibleMessageBoxes(monitor.Id()).empty() && (box = VisibleMessageBoxes(monitor.Id())[0]); }, 30000));
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            return !VisibleMessageBoxes(monitor.Id()).empty() && (box = VisibleMessageBoxes(monitor.Id())[0]);
+        },
+        30000));
     const std::string text = Narrow(MessageBoxText(box));
     EXPECT_NE(text.find(") Vantorix: 'Free space' on disk C:\\vx grew is "), std::string::npos) << text;
-    EXPECT_NE(text.find("\r\nGrew most since the last changes scan: C:\\vx grew\\media (+3.00 Mb), C:\\vx grew\\cache "
-                        "(+2.00 Mb), C:\\vx grew\\logs (+1.00 Mb)"),
-              std::string::npos)
+    EXPECT_NE(
+        text.find(
+            "\r\nGrew most since the last changes scan: C:\\vx grew\\media (+3.00 Mb), C:\\vx grew\\cache "
+            "(+2.00 Mb), C:\\vx grew\\logs (+1.00 Mb)"),
+        std::string::npos)
         << text;
     Sleep(300);
     SaveWindowScreenshot(L"trend-what-grew-notification", box);
     ClickDialogButton(box, IDOK);
     DeleteFileW(Widen(imagePath).c_str());
-    for (const wchar_t* file : {L"\\media\\a.bin", L"\\media\\new.bin", L"\\docs\\b.txt", L"\\cache\\c.tmp", L"\\logs\\l.log"})
+    for (const wchar_t* file :
+         {L"\\media\\a.bin", L"\\media\\new.bin", L"\\docs\\b.txt", L"\\cache\\c.tmp", L"\\logs\\l.log"})
         DeleteFileW((root + file).c_str());
-    for (const wchar_t* folder : {L"\\media", L"\\docs", L"\\cache", L"\\logs", L""}) RemoveDirectoryW((root + folder).c_str());
+    for (const wchar_t* folder : {L"\\media", L"\\docs", L"\\cache", L"\\logs", L""})
+        RemoveDirectoryW((root + folder).c_str());
 }
 
 }  // namespace

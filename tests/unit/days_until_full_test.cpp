@@ -45,8 +45,9 @@ TEST(DaysUntilFull, KeptInAValueOfItsOwnWhileTheStoredConditionsStayAsTheyWere) 
     const auto stored = registry.Read(kSettingsKey, "NtfConditions");
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->text, ConditionsToString(plain));
-    EXPECT_EQ(ConditionsToString(plain), "1|Vantorix|0|0|C:|104857600|1|2||1|Vantorix|1|0|D:|104857600|1|2||"
-                                         "1|Vantorix|0|1|\\\\server\\share|104857600|1|2||");
+    EXPECT_EQ(ConditionsToString(plain),
+              "1|Vantorix|0|0|C:|104857600|1|2||1|Vantorix|1|0|D:|104857600|1|2||"
+              "1|Vantorix|0|1|\\\\server\\share|104857600|1|2||");
 
     const Options back = Loaded(registry);
     ASSERT_EQ(back.Conditions.size(), 3u);
@@ -78,11 +79,11 @@ TEST(DaysUntilFull, OldSettingsAndRecordsThatNoLongerMatchLeaveConditionsOnBytes
     } cases[] = {
         {"0\t5\tC:\r\n", 5},
         {"0\t5\tC:", 5},
-        {"0\t5\tD:\r\n", 0},          // another disk at that place: the list changed meanwhile
-        {"1\t5\tD:\r\n", 0},          // used space takes no days
-        {"7\t5\tC:\r\n", 0},          // no such condition
-        {"0\t0\tC:\r\n", 0},          // no days
-        {"0\t99999\tC:\r\n", 0},      // beyond the most days
+        {"0\t5\tD:\r\n", 0},      // another disk at that place: the list changed meanwhile
+        {"1\t5\tD:\r\n", 0},      // used space takes no days
+        {"7\t5\tC:\r\n", 0},      // no such condition
+        {"0\t0\tC:\r\n", 0},      // no days
+        {"0\t99999\tC:\r\n", 0},  // beyond the most days
         {"0\tx\tC:\r\n0 5 C:\r\n\r\n", 0},
         {"garbage", 0},
     };
@@ -117,8 +118,8 @@ TEST(DaysUntilFull, HoldsOnTheTimeLeftAndIsToldInDays) {
         bool holds;
         int64_t days;
     } cases[] = {
-        {0, 2 * kDay + 5, true, 2},  {0, 3 * kDay, false, 3},    {0, std::nullopt, false, 0},
-        {1, 3 * kDay + 1, true, 3},  {1, 3 * kDay, false, 3},    {1, std::nullopt, false, 0},
+        {0, 2 * kDay + 5, true, 2}, {0, 3 * kDay, false, 3}, {0, std::nullopt, false, 0},
+        {1, 3 * kDay + 1, true, 3}, {1, 3 * kDay, false, 3}, {1, std::nullopt, false, 0},
     };
     for (const auto& c : cases) {
         condition.CndRelation = static_cast<int16_t>(c.relation);
@@ -136,10 +137,13 @@ TEST(DaysUntilFull, HoldsOnTheTimeLeftAndIsToldInDays) {
     EXPECT_FALSE(ConditionHolds(condition, drives).holds);
     DriveRecord empty = Disk("C:");
     empty.Capacity = 0;
-    EXPECT_FALSE(ConditionHolds(condition, {empty}, [](const std::string&) { return std::optional<int64_t>(1); }).holds);
+    EXPECT_FALSE(ConditionHolds(condition, {empty}, [](const std::string&) {
+                     return std::optional<int64_t>(1);
+                 }).holds);
 
     EXPECT_EQ(ConditionCaption(condition, 3, {}), "When 'Days until full' on disk C: is less than 3");
-    EXPECT_EQ(ConditionMessage(condition, 2, 3, {}), "'Days until full' on disk C: is 2 which is less than 3");
+    EXPECT_EQ(ConditionMessage(condition, 2, 3, {}),
+              "'Days until full' on disk C: is 2 which is less than 3");
 }
 
 TEST(DaysUntilFull, TheEditorReadsWholeDaysWithinBounds) {
@@ -147,8 +151,8 @@ TEST(DaysUntilFull, TheEditorReadsWholeDaysWithinBounds) {
         const char* text;
         int upDown;
         uint16_t days;
-    } cases[] = {{"5", 1, 5}, {" 12 ", 1, 12}, {"0", 1, 1}, {"-4", 1, 1}, {"99999", 1, kMostDaysUntilFull},
-                 {"2.5", 9, 9}, {"", 4, 4}, {"abc", 0, 1}};
+    } cases[] = {{"5", 1, 5},   {" 12 ", 1, 12}, {"0", 1, 1},  {"-4", 1, 1}, {"99999", 1, kMostDaysUntilFull},
+                 {"2.5", 9, 9}, {"", 4, 4},      {"abc", 0, 1}};
     for (const auto& c : cases) EXPECT_EQ(ReadDaysUntilFull(c.text, c.upDown), c.days) << c.text;
 }
 

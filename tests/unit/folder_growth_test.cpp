@@ -26,10 +26,10 @@ TEST(FolderGrowth, TheThreeFoldersWhoseFilesGrewMostFromTwoImages) {
     const PathMap then = MapOf({"Users\\me\\Downloads\\a.iso\t1000", "Users\\me\\Documents\\b.doc\t50",
                                 "Windows\\Temp\\x.tmp\t10", "Games\\big.pak\t5000", "root.txt\t1",
                                 "Users\\me\\Music\\song.mp3\t300"});
-    const PathMap now = MapOf({"Users\\me\\Downloads\\a.iso\t1000", "users\\ME\\downloads\\b.iso\t4000",
-                               "Users\\me\\Documents\\b.doc\t250", "Windows\\Temp\\x.tmp\t900",
-                               "Windows\\Temp\\y.tmp\t100", "Games\\big.pak\t10", "root.txt\t3",
-                               "Users\\me\\Music\\song.mp3\t300", "New\\n.bin\t20"});
+    const PathMap now =
+        MapOf({"Users\\me\\Downloads\\a.iso\t1000", "users\\ME\\downloads\\b.iso\t4000",
+               "Users\\me\\Documents\\b.doc\t250", "Windows\\Temp\\x.tmp\t900", "Windows\\Temp\\y.tmp\t100",
+               "Games\\big.pak\t10", "root.txt\t3", "Users\\me\\Music\\song.mp3\t300", "New\\n.bin\t20"});
     const std::string beforePath = (folder / "C-1.dat").string(), nowPath = (folder / "C-2.dat").string();
     ASSERT_TRUE(WriteImage(files, beforePath, "C-1.tmp", then));
     ASSERT_TRUE(WriteImage(files, nowPath, "C-2.tmp", now));
@@ -49,8 +49,9 @@ TEST(FolderGrowth, TheThreeFoldersWhoseFilesGrewMostFromTwoImages) {
     EXPECT_EQ(grown[2].folder, "Users\\me\\Documents");
     EXPECT_EQ(grown[2].grew, 200);
 
-    EXPECT_EQ(GrowthListText("C:", grown, '\\', [](int64_t b) { return std::to_string(b) + " b"; }),
-              "C:\\Users\\me\\Downloads (+4000 b), C:\\Windows\\Temp (+990 b), C:\\Users\\me\\Documents (+200 b)");
+    EXPECT_EQ(
+        GrowthListText("C:", grown, '\\', [](int64_t b) { return std::to_string(b) + " b"; }),
+        "C:\\Users\\me\\Downloads (+4000 b), C:\\Windows\\Temp (+990 b), C:\\Users\\me\\Documents (+200 b)");
     EXPECT_TRUE(FoldersThatGrew(*after, *before, '\\', 3).size() == 1u);  // only Games grew that way
     EXPECT_TRUE(FoldersThatGrew(*after, *after, '\\').empty());
     fs::remove_all(folder);
@@ -89,8 +90,8 @@ TEST(FolderGrowth, WalksTheDiskAsItIsNowAgainstItsImageWithoutWritingAnything) {
     WriteFile(disk / "docs" / "a.txt", 150);
     const auto before = Listing(base);
     const std::atomic<bool> cancel{false};
-    const auto grown =
-        FoldersThatGrewSinceImage(files, disk.string(), imagePath, "D-1.tmp", std::chrono::seconds(30), cancel);
+    const auto grown = FoldersThatGrewSinceImage(files, disk.string(), imagePath, "D-1.tmp",
+                                                 std::chrono::seconds(30), cancel);
     ASSERT_TRUE(grown);
     ASSERT_EQ(grown->size(), 3u);
     EXPECT_EQ((*grown)[0].folder, "video");
@@ -102,8 +103,29 @@ TEST(FolderGrowth, WalksTheDiskAsItIsNowAgainstItsImageWithoutWritingAnything) {
     EXPECT_FALSE(FoldersThatGrewSinceImage(files, disk.string(), (images / "none.dat").string(), "none.tmp",
                                            std::chrono::seconds(30), cancel));
     const std::atomic<bool> cancelled{true};
-    EXPECT_FALSE(FoldersThatGrewSinceImage(files, disk.string(), imagePath, "D-1.tmp", std::chrono::seconds(30),
-                                           cancelled));
+    EXPECT_FALSE(FoldersThatGrewSinceImage(files, disk.string(), imagePath, "D-1.tmp",
+                                           std::chrono::seconds(30), cancelled));
+    fs::remove_all(base);
+}
+
+TEST(FolderGrowth, AWalkThatOutrunsItsTimeGivesNothing) {
+    const auto base = fs::temp_directory_path() / ("vx_growth_slow_" + std::to_string(::getpid()));
+    fs::remove_all(base);
+    const fs::path disk = base / "disk";
+    for (int i = 0; i < 600; ++i) WriteFile(disk / "many" / ("f" + std::to_string(i)), 1);
+    PosixFileSystem files;
+    PathMap image('/');
+    image.Add("many/f0\t1");
+    const std::string imagePath = (base / "D-1.dat").string();
+    ASSERT_TRUE(WriteImage(files, imagePath, "D-1.tmp", image));
+    const std::atomic<bool> cancel{false};
+    EXPECT_FALSE(FoldersThatGrewSinceImage(files, disk.string(), imagePath, "D-1.tmp",
+                                           std::chrono::milliseconds(0), cancel));
+    const auto inTime = FoldersThatGrewSinceImage(files, disk.string(), imagePath, "D-1.tmp",
+                                                  std::chrono::seconds(30), cancel);
+    ASSERT_TRUE(inTime);
+    ASSERT_EQ(inTime->size(), 1u);
+    EXPECT_EQ((*inTime)[0].grew, 599);
     fs::remove_all(base);
 }
 

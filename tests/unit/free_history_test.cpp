@@ -35,9 +35,11 @@ TEST(FreeHistoryTrend, OnlyAClearFallGivesATimeUntilFull) {
         std::function<int64_t(int64_t)> freeAt;
         std::optional<double> hoursLeft;  // none: no estimate
     } cases[] = {
-        {"steady fall of 1 GB an hour from 20 GB", [](int64_t t) { return 20 * kGb - t * kGb / kHour; }, 14.0},
+        {"steady fall of 1 GB an hour from 20 GB", [](int64_t t) { return 20 * kGb - t * kGb / kHour; },
+         14.0},
         {"fall with small noise",
-         [&](int64_t t) { return 20 * kGb - t * kGb / kHour + static_cast<int64_t>(noise(random) / 10); }, 14.0},
+         [&](int64_t t) { return 20 * kGb - t * kGb / kHour + static_cast<int64_t>(noise(random) / 10); },
+         14.0},
         {"rise", [](int64_t t) { return 20 * kGb + t * kGb / kHour; }, std::nullopt},
         {"flat", [](int64_t) { return 20 * kGb; }, std::nullopt},
         {"noise around a flat line", [&](int64_t) { return 20 * kGb + static_cast<int64_t>(noise(random)); },
@@ -45,7 +47,8 @@ TEST(FreeHistoryTrend, OnlyAClearFallGivesATimeUntilFull) {
         {"a slight fall lost in noise",
          [&](int64_t t) { return 20 * kGb - t * (kGb / 1000) / kHour + static_cast<int64_t>(noise(random)); },
          std::nullopt},
-        {"a fall so slow that the disk fills in years", [](int64_t t) { return 400 * kGb - t; }, std::nullopt},
+        {"a fall so slow that the disk fills in years", [](int64_t t) { return 400 * kGb - t; },
+         std::nullopt},
     };
     for (const auto& c : cases) {
         FreeHistory history;
@@ -69,7 +72,8 @@ TEST(FreeHistoryTrend, TooFewOrTooCloseSamplesGiveNothing) {
 
 TEST(FreeHistoryTrend, FreeSpaceAlreadyGoneMeansNoTimeLeft) {
     FreeHistory history;
-    const int64_t now = Feed(history, "C:", 6, [](int64_t t) { return std::max<int64_t>(0, 3 * kGb - t * kGb / kHour); });
+    const int64_t now =
+        Feed(history, "C:", 6, [](int64_t t) { return std::max<int64_t>(0, 3 * kGb - t * kGb / kHour); });
     // The last samples are all zero: the line still falls clearly, and nothing is left.
     const auto estimate = history.TimeUntilFull("C:", now);
     ASSERT_TRUE(estimate);
@@ -81,7 +85,8 @@ TEST(FreeHistoryTrend, TheWeeksLineWarnsWhenTheLastHoursAreQuiet) {
     // Three days of a fall of 2 GB a day from 30 GB, then six quiet hours.
     int64_t now = Feed(history, "C:", 72, [](int64_t t) { return 30 * kGb - t * 2 * kGb / (24 * kHour); });
     const int64_t lastFree = 30 * kGb - 72 * kHour * 2 * kGb / (24 * kHour);
-    now = Feed(history, "C:", 6, [&](int64_t) { return lastFree; }, now + FreeHistory::kSpacing);
+    now = Feed(
+        history, "C:", 6, [&](int64_t) { return lastFree; }, now + FreeHistory::kSpacing);
     EXPECT_FALSE(history.Trend("C:", now, FreeHistory::kShortWindow)->clearlyDownward);
     const auto estimate = history.TimeUntilFull("C:", now);
     ASSERT_TRUE(estimate);
@@ -151,7 +156,8 @@ TEST(FreeHistoryStore, KeepsOneSampleInFiveMinutesForAWeekAndBoundedDrives) {
     EXPECT_EQ(stored, static_cast<int>((9 * 24 * kHour - 1) / FreeHistory::kSpacing + 1));
     EXPECT_LT(history.Serialize().size(), 32u * 1024);
 
-    for (int d = 0; d < 100; ++d) history.Record("F" + std::to_string(d), 1, kCapacity, kGb, kStart + 10 * 24 * kHour + d);
+    for (int d = 0; d < 100; ++d)
+        history.Record("F" + std::to_string(d), 1, kCapacity, kGb, kStart + 10 * 24 * kHour + d);
     EXPECT_EQ(history.Drives().size(), FreeHistory::kMaxDrives);
     EXPECT_FALSE(history.Find("C:"));  // the drive heard from least recently made room
 }
@@ -194,7 +200,8 @@ TEST(FreeHistoryStore, RoundTripsAndRefusesEveryCutOrDamagedFile) {
 }
 
 TEST(FreeHistoryStore, FileInTheDataFolderIsReplacedWholeAndADamagedOneIgnored) {
-    const auto folder = std::filesystem::temp_directory_path() / ("vx_free_history_" + std::to_string(::getpid()));
+    const auto folder =
+        std::filesystem::temp_directory_path() / ("vx_free_history_" + std::to_string(::getpid()));
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     PosixFileSystem files;
@@ -217,7 +224,8 @@ TEST(FreeHistoryStore, FileInTheDataFolderIsReplacedWholeAndADamagedOneIgnored) 
 }
 
 TEST(FreeHistoryStore, TheKeeperWritesAQuarterHourlyAndTheNextStartCarriesOn) {
-    const auto folder = std::filesystem::temp_directory_path() / ("vx_free_keeper_" + std::to_string(::getpid()));
+    const auto folder =
+        std::filesystem::temp_directory_path() / ("vx_free_keeper_" + std::to_string(::getpid()));
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     PosixFileSystem files;
@@ -262,7 +270,8 @@ TEST(FreeHistoryText, DaysFromTwoDaysOnHoursFromTwoHours) {
                  {48 * kHour, "about 2 days left"},
                  {(3 * 24 + 23) * kHour, "about 3 days left"},
                  {400 * 24 * kHour, "about 400 days left"}};
-    for (const auto& c : cases) EXPECT_EQ(TimeLeftText(FullEstimate{c.seconds, 0}, TrendTexts{}), c.text) << c.seconds;
+    for (const auto& c : cases)
+        EXPECT_EQ(TimeLeftText(FullEstimate{c.seconds, 0}, TrendTexts{}), c.text) << c.seconds;
     TrendTexts translated;
     translated.days = "noch etwa %1 Tage";
     EXPECT_EQ(TimeLeftText(FullEstimate{5 * 24 * kHour, 0}, translated), "noch etwa 5 Tage");
