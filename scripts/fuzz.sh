@@ -8,7 +8,7 @@ cmake --build build/fuzz -j "$(nproc)" >/dev/null
 results="${VX_FUZZ_RESULTS:-}"
 cases=""
 status=0
-for target in settings archive lzhuf unpack language conditions smtp report image masks tips tools shortcuts; do
+for target in settings archive lzhuf unpack language conditions smtp report image masks tips tools shortcuts free_history; do
     corpus="build/fuzz/corpus-$target"
     mkdir -p "$corpus"
     cp -n tests/fuzz/corpus/$target/* "$corpus"/ 2>/dev/null || true

@@ -22,15 +22,15 @@ FormSpec DriveInfoDesign() {
     design.className = "TdlgInfo";
     design.caption = "Drive information";
     design.clientWidth = 320;
-    design.clientHeight = 224;
+    design.clientHeight = 242;  // room for an eleventh row, the time until full
     design.controls = {
         {.kind = ControlKind::ListView,
          .name = "lvInfo",
-         .bounds = {56, 12, 252, 168},
+         .bounds = {56, 12, 252, 186},
          .items = {"", ""},
          .columnWidths = {124, 120}},
-        {.kind = ControlKind::Button, .name = "btnProperties", .bounds = {56, 190, 100, 25}, .caption = "&Properties"},
-        {.kind = ControlKind::Button, .name = "btnOK", .bounds = {208, 190, 100, 25}, .caption = "OK"},
+        {.kind = ControlKind::Button, .name = "btnProperties", .bounds = {56, 208, 100, 25}, .caption = "&Properties"},
+        {.kind = ControlKind::Button, .name = "btnOK", .bounds = {208, 208, 100, 25}, .caption = "OK"},
     };
     design.popupMenus = {{.name = "pmInfo",
                           .items = {{.name = "pmiSelectAll", .caption = "Select all", .shortcut = "Ctrl+A"},
@@ -96,11 +96,13 @@ bool PutOnClipboard(HWND owner, const std::string& text) {
 
 class DriveInfoDialog {
 public:
-    DriveInfoDialog(HWND owner, const std::string& name, const std::optional<DriveRecord>& record, int showIn)
+    DriveInfoDialog(HWND owner, const std::string& name, const std::optional<DriveRecord>& record, int showIn,
+                    const std::optional<InfoRow>& timeLeft)
         : name_(name), form_(CreateDriveInfoForm(owner)) {
         if (!form_) return;
         const std::string root = RootOf(name);
         rows_ = DriveInfoRows(name, record, ReadVolumeFacts(root), ReadGeometry(root), showIn, UserNumberFormat());
+        if (timeLeft) rows_.push_back(*timeLeft);
         SHFILEINFOW info{};
         if (SHGetFileInfoW(Widen(root).c_str(), 0, &info, sizeof(info), SHGFI_ICON | SHGFI_LARGEICON))
             icon_ = info.hIcon;
@@ -220,8 +222,8 @@ std::unique_ptr<Form> CreateDriveInfoForm(HWND owner) {
 }
 
 void ShowDriveInformation(HWND owner, const std::string& name, const std::optional<DriveRecord>& record,
-                          int showIn) {
-    DriveInfoDialog dialog(owner, name, record, showIn);
+                          int showIn, const std::optional<InfoRow>& timeLeft) {
+    DriveInfoDialog dialog(owner, name, record, showIn, timeLeft);
     dialog.ShowModal();
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "disks/drive_record.h"
+#include "mainwindow/drive_info.h"
 #include "ui/form_win.h"
 
 namespace vx {
@@ -16,7 +17,8 @@ std::unique_ptr<Form> CreateDriveInfoForm(HWND owner);
 
 // Shows the dialog for a drive of the drive list (its record) or another name (no record) and
 // returns when it is closed.
+// `timeLeft`: a row after the ten, while the drive's free space clearly falls.
 void ShowDriveInformation(HWND owner, const std::string& name, const std::optional<DriveRecord>& record,
-                          int showIn);
+                          int showIn, const std::optional<InfoRow>& timeLeft = std::nullopt);
 
 }  // namespace vx

@@ -80,11 +80,11 @@ void DriveTrayIcons::Create(HWND window, UINT callbackMessage, std::vector<std::
 }
 
 void DriveTrayIcons::Update(const DriveRecord& drive, const std::string& displayName, const Options& options,
-                            const NumberFormat& format) {
+                            const NumberFormat& format, const std::string& timeLeft) {
     for (auto& icon : icons_) {
         if (icon.disk.name != drive.Name) continue;
         UniqueIcon image = DrawIcon(drive, icon.disk.mode, options, format);
-        icon.tray->Show(image.get(), TrayTooltip(displayName, drive, options, format));
+        icon.tray->Show(image.get(), TooltipWithTimeLeft(TrayTooltip(displayName, drive, options, format), timeLeft));
         icon.image = std::move(image);  // the shell keeps its own copy; ours goes with the next
     }
 }

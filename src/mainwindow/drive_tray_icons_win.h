@@ -27,8 +27,9 @@ public:
     void Clear() { icons_.clear(); }
     bool Empty() const { return icons_.empty(); }
     bool Owns(UINT id) const { return id >= kFirstId && id < kFirstId + icons_.size(); }
+    // `timeLeft`: "about 3 days left" on a line of its own in the tooltip, when not empty.
     void Update(const DriveRecord& drive, const std::string& displayName, const Options& options,
-                const NumberFormat& format);
+                const NumberFormat& format, const std::string& timeLeft = {});
     // Switches the icon between size and share; returns the drive it shows.
     std::string SwitchMode(UINT id);
     std::vector<std::string> Entries() const;

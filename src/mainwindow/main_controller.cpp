@@ -1,5 +1,7 @@
 #include "mainwindow/main_controller.h"
 
+#include "disks/free_history.h"
+
 #include <algorithm>
 
 #include "core/log.h"
@@ -192,19 +194,31 @@ void MainController::Restart() {
 }
 
 void MainController::CheckConditions(const std::string& now) {
-    vx::CheckConditions(options_.Conditions, view_.Drives(), [&](size_t index, int64_t value) {
-        const TCondition& condition = options_.Conditions[index];
-        fired_.emplace_back(condition.Identity,
-                            NotificationText(condition, value, now, options_.ShowIn, format_));
-        view_.PostStartNotifications();
-    });
+    const auto secondsUntilFull = [this](const std::string& disk) { return view_.SecondsUntilFull(disk); };
+    vx::CheckConditions(
+        options_.Conditions, view_.Drives(),
+        [&](size_t index, int64_t value) {
+            const TCondition& condition = options_.Conditions[index];
+            Fired fired{
+                condition.Identity, NotificationText(condition, value, now, options_.ShowIn, format_), {}};
+            // A free-space condition tells when the disk fills at its present pace; one that fires for
+            // too little free space also tells, from the notification's thread, where the space went.
+            if (condition.CndParam == 0) {
+                if (const auto seconds = view_.SecondsUntilFull(condition.Disk))
+                    fired.text += "\r\n" + TimeLeftText(FullEstimate{*seconds, 0}, CurrentTrendTexts());
+                if (condition.CndRelation == 0) fired.addendum = view_.WhatGrewJob(condition.Disk);
+            }
+            fired_.push_back(std::move(fired));
+            view_.PostStartNotifications();
+        },
+        secondsUntilFull);
 }
 
 // One thread per firing; a firing while the condition's previous notification runs is dropped,
 // and so is one whose condition was deleted meanwhile.
 void MainController::StartFiredNotifications() {
     while (!fired_.empty()) {
-        auto [identity, text] = std::move(fired_.front());
+        auto [identity, text, addendum] = std::move(fired_.front());
         fired_.pop_front();
         const auto condition = std::find_if(options_.Conditions.begin(), options_.Conditions.end(),
                                             [&](const TCondition& c) { return c.Identity == identity; });
@@ -216,6 +230,7 @@ void MainController::StartFiredNotifications() {
         request.text = std::move(text);
         request.param = condition->NtfParam;
         request.serial = ++lastNotificationSerial_;
+        request.addendum = std::move(addendum);
         condition->RunningNtf = request.serial;
         view_.StartNotification(request);
     }

@@ -5,6 +5,7 @@
 // carries out what it decides.
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -107,7 +108,12 @@ private:
     OnceAtATime resultsBrowser_;
     OnceAtATime scanWizard_;
     // Fired conditions (by identity) and their texts, started once the check has ended.
-    std::deque<std::pair<uint64_t, std::string>> fired_;
+    struct Fired {
+        uint64_t identity = 0;
+        std::string text;
+        std::function<std::string()> addendum;
+    };
+    std::deque<Fired> fired_;
     uint64_t lastNotificationSerial_ = 0;
 };
 

@@ -72,7 +72,10 @@ void TMainForm::ShowAbout() {
 }
 
 void TMainForm::ShowDriveInfo(const std::string& name, const std::optional<DriveRecord>& record) {
-    ShowDriveInformation(Handle(), name, record, Settings().ShowIn);
+    const std::string left = TimeUntilFullText(name);
+    ShowDriveInformation(
+        Handle(), name, record, Settings().ShowIn,
+        left.empty() ? std::nullopt : std::optional<InfoRow>(InfoRow{CurrentTrendTexts().fullIn, left}));
 }
 
 // The wizard tells its progress in the tip of the program's tray icon.

@@ -156,7 +156,21 @@ void TMainForm::StartNotification(const NotificationRequest& request) {
     job.owner = Handle();
     job.serial = request.serial;
     job.smtp = SmtpSettingsOf(Settings());
+    job.addendum = request.addendum;
     notifications_.Start(std::move(job));
+}
+
+std::optional<int64_t> TMainForm::SecondsUntilFull(const std::string& disk) {
+    return trend_ ? trend_->SecondsUntilFull(disk) : std::nullopt;
+}
+
+std::string TMainForm::TimeUntilFullText(const std::string& disk) {
+    const auto seconds = SecondsUntilFull(disk);
+    return seconds ? TimeLeftText(FullEstimate{*seconds, 0}, CurrentTrendTexts()) : std::string();
+}
+
+std::function<std::string()> TMainForm::WhatGrewJob(const std::string& disk) {
+    return vx::WhatGrewJob(disk, Settings().ShowIn, numberFormat_, CurrentTrendTexts().grew);
 }
 
 std::optional<LRESULT> TMainForm::OnWriteEventLog(WPARAM, LPARAM lParam) {

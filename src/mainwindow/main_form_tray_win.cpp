@@ -47,6 +47,7 @@ void TMainForm::CreateTrayIcons() {
     trayIcon_.reset();
     driveIcons_.Create(Handle(), UM_TRAY_NOTIFY, Settings().TrayDisks, driveList_->Drives());
     driveList_->onRowUpdated = [this](const DriveRecord& drive) {
+        if (trend_) trend_->Measured(drive, *volumes_);
         UpdateDriveIcon(drive);
         // The sticker paints the rows itself.
         if (Look() == ViewMode::Sticker) InvalidateRect(Handle(), nullptr, FALSE);
@@ -59,7 +60,7 @@ void TMainForm::CreateTrayIcons() {
 void TMainForm::UpdateDriveIcon(const DriveRecord& drive) {
     if (driveIcons_.Empty()) return;
     driveIcons_.Update(drive, GetDisplayName(*volumes_, drive.Name, static_cast<int>(drive.kind)), Settings(),
-                       numberFormat_);
+                       numberFormat_, TimeUntilFullText(drive.Name));
 }
 
 void TMainForm::SwitchDriveIcon(UINT id) {

@@ -52,6 +52,7 @@ FormSpec MainFormSpec(bool topmost, bool popup) {
                         .anchors = kAnchorLeft | kAnchorTop | kAnchorRight | kAnchorBottom}};
     design.mainMenu = MainMenuDesign();
     design.popupMenus = {PopupMenuDesign(), {.name = "pmTray", .items = {}}};
+    for (auto& label : TrendTextControls()) design.controls.push_back(std::move(label));
     return design;
 }
 
@@ -163,6 +164,9 @@ bool TMainForm::FormCreate() {
         LogLine("/FormCreate");
         return false;
     }
+    PublishTrendTextsOf(form_.get());
+    trend_ = std::make_unique<FreeTrendKeeper>();
+    trend_->Load();
     driveList_->FillDisks();
     if (upperWindows_.splash) upperWindows_.splash->SetMainWindow(Handle());
     if (!upperWindows_.splash && !Settings().StayOnTop) {
@@ -348,6 +352,7 @@ void TMainForm::RecolourControlSquare() {
 
 void TMainForm::Destroy() {
     driveList_->Stop();
+    if (trend_) trend_->Save();
     // Destroyed once the message that asked for the close has returned.
     PostMessageW(Handle(), UM_DESTROY_NOW, 0, 0);
 }
@@ -367,6 +372,7 @@ void TMainForm::UpdateRows() {
 
 void TMainForm::LoadLanguage() {
     LoadLanguageFile(Widen(Settings().CurrentLanguage));
+    PublishTrendTextsOf(form_.get());
     BuildTutorialPages(ExeDirectoryWithSlash(), Settings().CurrentLanguage);
     driveList_->RebuildColumns();
     const bool mirrored = (GetWindowLongPtrW(Handle(), GWL_EXSTYLE) & WS_EX_LAYOUTRTL) != 0;

@@ -22,6 +22,7 @@
 #include "mainwindow/control_square_win.h"
 #include "mainwindow/drive_list_view_win.h"
 #include "mainwindow/drive_tray_icons_win.h"
+#include "mainwindow/free_trend_win.h"
 #include "mainwindow/main_controller.h"
 #include "mainwindow/main_messages.h"
 #include "mainwindow/main_view.h"
@@ -219,6 +220,10 @@ private:
     bool StartupShortcutExists() override;
     void PostStartNotifications() override;
     void StartNotification(const NotificationRequest& request) override;
+    std::optional<int64_t> SecondsUntilFull(const std::string& disk) override;
+    // "about 3 days left", or empty.
+    std::string TimeUntilFullText(const std::string& disk);
+    std::function<std::string()> WhatGrewJob(const std::string& disk) override;
     // Dialogs (main_form_dialogs_win.cpp).
     bool EditNewCondition(TCondition& condition) override;
     bool ShowOptions(OptionsStart page, ConditionList& conditions) override;
@@ -253,6 +258,7 @@ private:
     ToolsMenu tools_;
     std::unique_ptr<TrayIcon> trayIcon_;
     DriveTrayIcons driveIcons_;
+    std::unique_ptr<FreeTrendKeeper> trend_;  // from FormCreate on
     NumberFormat numberFormat_ = UserNumberFormat();
     Fade fade_;
     std::unique_ptr<ControlSquare> square_;  // only while click-through is on

@@ -37,6 +37,9 @@ struct NotificationRequest {
     std::string text;
     std::string param;
     uint64_t serial = 0;  // the condition's RunningNtf while it runs
+    // Run on the notification's own thread before it is carried out: a line that joins the end
+    // of the text when it is not empty (what grew on a disk short of space).
+    std::function<std::string()> addendum;
 };
 
 // Where the window stands while it is shown and not minimised.
@@ -104,6 +107,12 @@ public:
 
     // Notifications: the start is posted, so that it runs after the check that fired them.
     virtual void PostStartNotifications() = 0;
+    // How long until the disk is full at its present pace; none while its free space does not
+    // clearly fall.
+    virtual std::optional<int64_t> SecondsUntilFull(const std::string& disk) = 0;
+    // The line naming the folders of the disk that grew most since its stored image, for the
+    // notification's thread to make; none when the disk has no image.
+    virtual std::function<std::string()> WhatGrewJob(const std::string& disk) = 0;
     virtual void StartNotification(const NotificationRequest& request) = 0;
 
     // Dialogs; each returns once the dialog has closed.

@@ -1,5 +1,7 @@
 #include "notify/condition.h"
 
+#include "disks/free_history.h"
+
 #include <algorithm>
 
 #include "core/lower_case.h"
@@ -34,7 +36,10 @@ std::string SizeWithUnit(int64_t bytes, int showIn, const NumberFormat& format) 
     return FormatSize(bytes, showIn, format) + UnitSuffix(showIn, false);
 }
 
-std::string QuantityName(const TCondition& c) { return CatalogueText(kEntryFreeSpace + c.CndParam); }
+std::string QuantityName(const TCondition& c) {
+    if (c.DaysUntilFull > 0) return CurrentTrendTexts().daysQuantity;
+    return CatalogueText(kEntryFreeSpace + c.CndParam);
+}
 // The relation is written small inside the sentence, whatever the language file's script.
 std::string RelationName(const TCondition& c) { return LowerCaseText(CatalogueText(kEntryLessThan + c.CndRelation)); }
 
@@ -53,11 +58,14 @@ bool WayCarriesComment(int way) {
 }
 
 std::string ConditionCaption(const TCondition& c, int showIn, const NumberFormat& format) {
-    return FillPlaceholders(CatalogueText(kEntryConditionCaption),
-                            {QuantityName(c), c.Disk, RelationName(c), SizeWithUnit(c.Threshold, showIn, format)});
+    const std::string limit = c.DaysUntilFull > 0 ? std::to_string(c.DaysUntilFull) : SizeWithUnit(c.Threshold, showIn, format);
+    return FillPlaceholders(CatalogueText(kEntryConditionCaption), {QuantityName(c), c.Disk, RelationName(c), limit});
 }
 
 std::string ConditionMessage(const TCondition& c, int64_t currentValue, int showIn, const NumberFormat& format) {
+    if (c.DaysUntilFull > 0)
+        return FillPlaceholders(CatalogueText(kEntryConditionMessage), {QuantityName(c), c.Disk, std::to_string(currentValue),
+                                                                       RelationName(c), std::to_string(c.DaysUntilFull)});
     return FillPlaceholders(CatalogueText(kEntryConditionMessage), {QuantityName(c), c.Disk, SizeWithUnit(currentValue, showIn, format),
                                                  RelationName(c), SizeWithUnit(c.Threshold, showIn, format)});
 }

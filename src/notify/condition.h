@@ -19,7 +19,8 @@ bool WayCarriesComment(int way);
 
 // "When 'Free space' on disk C: is less than 0.10 Gb", in the display unit `showIn`.
 std::string ConditionCaption(const TCondition& condition, int showIn, const NumberFormat& format);
-// "'Free space' on disk C: is 0.05 Gb which is less than 0.10 Gb".
+// "'Free space' on disk C: is 0.05 Gb which is less than 0.10 Gb". A days condition gives its
+// values as whole days: "'Days until full' on disk C: is 2 which is less than 3".
 std::string ConditionMessage(const TCondition& condition, int64_t currentValue, int showIn,
                              const NumberFormat& format);
 

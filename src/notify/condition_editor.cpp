@@ -1,5 +1,6 @@
 #include "notify/condition_editor.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -158,6 +159,12 @@ std::string NormalisedParameter(int way, std::string param) {
         }
     }
     return param;
+}
+
+uint16_t ReadDaysUntilFull(const std::string& text, int upDownPosition) {
+    const auto typed = ParseWhole<int64_t>(Trim(text));
+    const int64_t days = typed ? *typed : upDownPosition;
+    return static_cast<uint16_t>(std::clamp<int64_t>(days, 1, kMostDaysUntilFull));
 }
 
 }  // namespace vx

@@ -47,6 +47,13 @@ std::string ThresholdText(int64_t threshold, int measuring, const NumberFormat& 
 // the decimals; an unreadable text takes the up-down position.
 int64_t ReadThreshold(const std::string& text, int measuring, int upDownPosition, const std::string& decimal);
 
+// The quantity list's third item: the days until the disk is full.
+inline constexpr int kDaysQuantityPosition = 2;
+inline constexpr uint16_t kDefaultDaysUntilFull = 7;
+// The days of a days condition from the value text: a whole number, kept within 1 and the most
+// days; an unreadable text takes the up-down position.
+uint16_t ReadDaysUntilFull(const std::string& text, int upDownPosition);
+
 // The parameter label's catalogue entry by list position.
 int ParameterLabelEntry(int position);
 bool PositionTakesFile(int position);

@@ -1,5 +1,7 @@
 #include "notify/condition_editor_win.h"
 
+#include "disks/free_history.h"
+
 #include <commdlg.h>
 #include <shellapi.h>
 
@@ -94,7 +96,10 @@ private:
         for (const auto& entry : ways_) names.push_back(entry.name);
         SetComboItems(Item("cbNtfWay"), names);
         SendMessageW(Item("cbNtfWay"), CB_SETITEMHEIGHT, 0, form_->Scale(16));
-        SetComboItems(Item("cbCndParam"), ListOf(110, 112));
+        std::vector<std::string> quantities = ListOf(110, 112);
+        quantities.resize(kDaysQuantityPosition);
+        quantities.push_back(CurrentTrendTexts().daysQuantity);
+        SetComboItems(Item("cbCndParam"), quantities);
         SetComboItems(Item("cbCondition"), ListOf(113, 115));
         SetComboItems(Item("cbMeasuring"), {CatalogueText(kEntryUnitBytes), CatalogueText(kEntryUnitKilobytes), CatalogueText(kEntryUnitMegabytes), CatalogueText(kEntryUnitGigabytes),
                                             CatalogueText(kEntryUnitTerabytes)});
@@ -111,7 +116,7 @@ private:
         const int position = WayListPosition(condition_.NtfWay);
         position_ = position >= 0 && position < static_cast<int>(ways_.size()) ? position : 0;
         SelectComboItem(Item("cbNtfWay"), position_);
-        SelectComboItem(Item("cbCndParam"), condition_.CndParam);
+        SelectComboItem(Item("cbCndParam"), condition_.DaysUntilFull > 0 ? kDaysQuantityPosition : condition_.CndParam);
         SelectComboItem(Item("cbCondition"), condition_.CndRelation);
         SetWindowTextOf(Item("edtComments"), condition_.Comments);
         for (size_t i = 0; i < disks_.size(); ++i) {
@@ -125,6 +130,7 @@ private:
         const double shown = static_cast<double>(condition_.Threshold) / static_cast<double>(UnitBytes(unit));
         SendMessageW(Item("udValue"), UDM_SETPOS32, 0, static_cast<LPARAM>(shown > 32767 ? 32767 : shown < 0 ? 0 : shown + 0.5));
         SetWindowTextOf(Item("edtValue"), ThresholdText(condition_.Threshold, unit, context_.format));
+        if (condition_.DaysUntilFull > 0) ShowDays(condition_.DaysUntilFull);
         slots_ = OpeningSlots(*context_.settings, condition_, [](const std::string& file) {
             return GetFileAttributesW(Widen(file).c_str()) != INVALID_FILE_ATTRIBUTES;
         });
@@ -164,7 +170,27 @@ private:
         ShowWay(position_);
     }
 
+    // A days condition takes a whole number of days: the unit has no say.
+    void ShowDays(uint16_t days) {
+        daysShown_ = true;
+        EnableWindow(Item("cbMeasuring"), FALSE);
+        SendMessageW(Item("udValue"), UDM_SETPOS32, 0, days);
+        SetWindowTextOf(Item("edtValue"), std::to_string(days));
+    }
+
     void QuantityChanged() {
+        const bool days = ComboSelection(Item("cbCndParam")) == kDaysQuantityPosition;
+        if (days && !daysShown_) {
+            ShowDays(condition_.DaysUntilFull > 0 ? condition_.DaysUntilFull : kDefaultDaysUntilFull);
+            return;
+        }
+        if (!days && daysShown_) {
+            daysShown_ = false;
+            EnableWindow(Item("cbMeasuring"), TRUE);
+            SetWindowTextOf(Item("edtValue"),
+                            ThresholdText(condition_.Threshold, ComboSelection(Item("cbMeasuring")), context_.format));
+        }
+        if (days) return;
         const int unit = ComboSelection(Item("cbMeasuring"));
         SetComboItems(Item("cbMeasuring"), {CatalogueText(kEntryUnitBytes), CatalogueText(kEntryUnitKilobytes), CatalogueText(kEntryUnitMegabytes), CatalogueText(kEntryUnitGigabytes),
                                             CatalogueText(kEntryUnitTerabytes)});
@@ -205,7 +231,14 @@ private:
         if (disk >= 0) chosen.Disk = disks_[static_cast<size_t>(disk)];
         chosen.Measuring = static_cast<uint8_t>(std::max(ComboSelection(Item("cbMeasuring")), 0));
         const int upDown = static_cast<int>(SendMessageW(Item("udValue"), UDM_GETPOS32, 0, 0));
-        chosen.Threshold = ReadThreshold(WindowTextOf(Item("edtValue")), chosen.Measuring, upDown, context_.format.decimal);
+        chosen.DaysUntilFull = 0;
+        if (chosen.CndParam == kDaysQuantityPosition) {
+            // Stored as a free-space condition with its threshold as it was; the days go apart.
+            chosen.CndParam = 0;
+            chosen.DaysUntilFull = ReadDaysUntilFull(WindowTextOf(Item("edtValue")), upDown);
+        } else {
+            chosen.Threshold = ReadThreshold(WindowTextOf(Item("edtValue")), chosen.Measuring, upDown, context_.format.decimal);
+        }
         chosen.Comments = WindowTextOf(Item("edtComments"));
         WayChanged();
         if (chosen.NtfWay == kWayEmail && context_.smtpServerSet && !context_.smtpServerSet()) {
@@ -258,6 +291,7 @@ private:
     std::vector<std::string> disks_;
     std::array<std::string, kEditorWays> slots_{};
     int position_ = 0;
+    bool daysShown_ = false;
     TCondition result_;
 };
 

@@ -6,12 +6,22 @@
 
 namespace vx {
 
-ConditionState ConditionHolds(const TCondition& condition, const std::vector<DriveRecord>& drives) {
+ConditionState ConditionHolds(const TCondition& condition, const std::vector<DriveRecord>& drives,
+                              const SecondsUntilFull& secondsUntilFull) {
     const auto drive = std::find_if(drives.begin(), drives.end(), [&](const DriveRecord& d) {
         return SameIgnoringCase(d.Name, condition.Disk);
     });
     if (drive == drives.end() || drive->Capacity <= 0) return {};
     ConditionState state;
+    if (condition.DaysUntilFull > 0) {
+        const auto seconds = secondsUntilFull ? secondsUntilFull(drive->Name) : std::nullopt;
+        if (!seconds || condition.CndParam != 0) return {};
+        constexpr int64_t kDay = 24 * 3600;
+        const int64_t limit = static_cast<int64_t>(condition.DaysUntilFull) * kDay;
+        state.currentValue = *seconds / kDay;
+        state.holds = condition.CndRelation == 0 ? *seconds < limit : condition.CndRelation == 1 && *seconds > limit;
+        return state;
+    }
     state.currentValue = condition.CndParam == 0 ? std::min(drive->Available, drive->Free) : drive->Used;
     if (condition.CndParam != 0 && condition.CndParam != 1) return {};
     switch (condition.CndRelation) {
@@ -28,10 +38,12 @@ ConditionState ConditionHolds(const TCondition& condition, const std::vector<Dri
 }
 
 void CheckConditions(ConditionList& conditions, const std::vector<DriveRecord>& drives,
-                     const std::function<void(size_t index, int64_t currentValue)>& fire) {
+                     const std::function<void(size_t index, int64_t currentValue)>& fire,
+                     const SecondsUntilFull& secondsUntilFull) {
     for (size_t i = 0; i < conditions.size(); ++i) {
         TCondition& condition = conditions[i];
-        const ConditionState state = condition.Armed ? ConditionHolds(condition, drives) : ConditionState{};
+        const ConditionState state =
+            condition.Armed ? ConditionHolds(condition, drives, secondsUntilFull) : ConditionState{};
         if (condition.Armed && state.holds) {
             fire(i, state.currentValue);
             condition.Armed = false;

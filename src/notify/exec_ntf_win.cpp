@@ -155,8 +155,12 @@ void NotificationThreads::Start(NotificationJob job) {
     const uint64_t serial = job.serial;
     const UINT done = doneMessage_;
     const UINT eventLog = eventLogMessage_;
-    threads_[serial] = std::thread([job = std::move(job), done, eventLog, window = window_] {
+    threads_[serial] = std::thread([job = std::move(job), done, eventLog, window = window_]() mutable {
         try {
+            if (job.addendum) {
+                const std::string line = job.addendum();
+                if (!line.empty()) job.text += "\r\n" + line;
+            }
             CarryOutNotification(job, window->load(), eventLog);
         } catch (...) {
             // A failure ends the notification quietly.

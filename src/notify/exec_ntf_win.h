@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -21,6 +22,9 @@ struct NotificationJob {
     HWND owner = nullptr;  // of the message box
     uint64_t serial = 0;  // the condition's RunningNtf while the thread lives
     SmtpSettings smtp;    // as they were when the condition fired
+    // Made on the notification's thread before the way is carried out; a line that is not empty
+    // joins the end of the text. It bounds its own time, so the notification waits for it.
+    std::function<std::string()> addendum;
 };
 
 class NotificationThreads {

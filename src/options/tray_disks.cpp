@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/utf.h"
 #include "intl/catalogue.h"
 
 namespace vx {
@@ -27,6 +28,14 @@ std::string TrayTooltip(const std::string& displayName, const DriveRecord& drive
     return displayName + " - " + CatalogueText(kEntryColumnFree) + unit + ":" +
            FormatSize(std::min(drive.Available, drive.Free), options.ShowIn, format) + " (" +
            std::to_string(FreeShare(drive)) + "%)";
+}
+
+std::string TooltipWithTimeLeft(const std::string& tooltip, const std::string& timeLeft, size_t limit) {
+    if (timeLeft.empty()) return tooltip;
+    const size_t leftLength = Utf16Length(timeLeft);
+    if (leftLength + 5 > limit) return tooltip;
+    if (Utf16Length(tooltip) + 1 + leftLength <= limit) return tooltip + "\n" + timeLeft;
+    return std::string(FirstUtf16Units(tooltip, limit - leftLength - 4)) + "...\n" + timeLeft;
 }
 
 }  // namespace vx

@@ -24,4 +24,11 @@ std::string TrayDiskEntry(const TrayDisk& disk);
 std::string TrayTooltip(const std::string& displayName, const DriveRecord& drive, const Options& options,
                         const NumberFormat& format);
 
+// A tray tooltip holds 127 characters at most.
+inline constexpr size_t kTrayTooltipLimit = 127;
+// The tooltip with the time until full on a second line; the first line is shortened (ending in
+// "...") when both would not fit, so that the time left is never the part cut off.
+std::string TooltipWithTimeLeft(const std::string& tooltip, const std::string& timeLeft,
+                                size_t limit = kTrayTooltipLimit);
+
 }  // namespace vx

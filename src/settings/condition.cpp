@@ -48,6 +48,35 @@ std::string ConditionsToString(const ConditionList& list) {
     return text;
 }
 
+std::string DaysUntilFullToString(const ConditionList& list) {
+    std::string text;
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (list[i].DaysUntilFull == 0) continue;
+        text +=
+            std::to_string(i) + "\t" + std::to_string(list[i].DaysUntilFull) + "\t" + list[i].Disk + "\r\n";
+    }
+    return text;
+}
+
+void DaysUntilFullFromString(ConditionList& list, std::string_view text) {
+    while (!text.empty()) {
+        const size_t end = text.find('\n');
+        std::string_view line = text.substr(0, end);
+        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        const size_t first = line.find('\t');
+        const size_t second = first == std::string_view::npos ? first : line.find('\t', first + 1);
+        if (second == std::string_view::npos) continue;
+        const auto index = ParseWhole<size_t>(line.substr(0, first));
+        const auto days = ParseWhole<uint32_t>(line.substr(first + 1, second - first - 1));
+        const std::string_view disk = line.substr(second + 1);
+        if (!index || !days || *days == 0 || *days > kMostDaysUntilFull || *index >= list.size()) continue;
+        TCondition& condition = list[*index];
+        if (condition.CndParam != 0 || condition.Disk != disk) continue;
+        condition.DaysUntilFull = static_cast<uint16_t>(*days);
+    }
+}
+
 void ConditionsFromString(ConditionList& list, std::string_view text) {
     std::string_view rest = text;
     while (!Trim(rest).empty()) {

@@ -32,6 +32,10 @@ struct TCondition {
     // The notification now running for this condition: its serial, 0 for none.
     uint64_t RunningNtf = 0;
     std::string Comments;
+    // Not in the stored text: a condition on the days left until the disk is full at its present
+    // pace, when above 0 (kept in a settings value of its own, "NtfDaysUntilFull"). The stored
+    // text keeps it a free-space condition on its threshold, which is how older versions read it.
+    uint16_t DaysUntilFull = 0;
     // Not stored: tells the condition apart while it lives; copies are the same condition.
     uint64_t Identity = NextConditionIdentity();
 
@@ -42,6 +46,14 @@ struct TCondition {
 using ConditionList = std::vector<TCondition>;
 
 std::string ConditionsToString(const ConditionList& list);
+
+inline constexpr uint16_t kMostDaysUntilFull = 3650;
+// The days conditions as "index TAB days TAB disk" lines (CR LF after each); empty when none.
+std::string DaysUntilFullToString(const ConditionList& list);
+// Gives each record's condition its days when the record names a free-space condition on the same
+// disk at that place; any other record (the list was changed by a version that keeps no days, a
+// damaged text) is ignored.
+void DaysUntilFullFromString(ConditionList& list, std::string_view text);
 // Appends what the text holds; unreadable records are dropped, a short last one ignored.
 void ConditionsFromString(ConditionList& list, std::string_view text);
 

@@ -211,6 +211,9 @@ void LoadOptions(Registry& registry, Options& o, const LoadContext& context, std
         std::string conditions;
         in.Load("NtfConditions", conditions);
         ConditionsFromString(o.Conditions, conditions);
+        std::string days;
+        in.Load("NtfDaysUntilFull", days);
+        DaysUntilFullFromString(o.Conditions, days);
         for (auto& condition : o.Conditions) condition.Armed = true;
         for (int i = 0; i < kColumnCount; ++i) in.Load(ColumnName(i), o.ColumnWidths[i]);
         // Kept as stored until the drive list owns it.
@@ -277,6 +280,10 @@ bool SaveOptions(Registry& registry, const Options& o, std::string_view key) {
     out.SaveShortCut("StayOnTopShortCut", o.StayOnTopShortCut);
     out.SaveShortCut("HideToTrayShortCut", o.HideToTrayShortCut);
     out.Save("NtfConditions", ConditionsToString(o.Conditions));
+    // Written once some condition counts days, and kept up to date from then on.
+    if (const std::string days = DaysUntilFullToString(o.Conditions);
+        !days.empty() || registry.Read(key, "NtfDaysUntilFull"))
+        out.Save("NtfDaysUntilFull", days);
     out.Save("SMTPSrv", o.SMTPSrv);
     out.Save("SMTPLogin", o.SMTPLogin);
     out.Save("SMTPPassword", o.SMTPPassword);

@@ -97,6 +97,33 @@ TEST_F(ConditionEditorTest, AMessageBoxConditionIsStoredAsTyped) {
     EXPECT_EQ(ReadString(settings, kSettingsKey, "LastCapt"), "Low disk");
 }
 
+TEST_F(ConditionEditorTest, ADaysUntilFullConditionKeepsItsDaysApartFromTheStoredConditions) {
+    Process monitor;
+    HWND window = Start(monitor);
+    ASSERT_NE(window, nullptr);
+    HWND editor = OpenEditor(window);
+    ASSERT_NE(editor, nullptr);
+    HWND quantity = GetDlgItem(editor, EditorItem("cbCndParam"));
+    ASSERT_EQ(SendMessageW(quantity, CB_GETCOUNT, 0, 0), 3);
+    wchar_t third[64] = {};
+    SendMessageW(quantity, CB_GETLBTEXT, 2, reinterpret_cast<LPARAM>(third));
+    EXPECT_EQ(std::wstring(third), L"Days until full");
+    SendMessageW(quantity, CB_SETCURSEL, 2, 0);
+    SendMessageW(editor, WM_COMMAND, MAKEWPARAM(EditorItem("cbCndParam"), CBN_SELCHANGE),
+                 reinterpret_cast<LPARAM>(quantity));
+    // Whole days, without a unit.
+    EXPECT_EQ(Text(editor, EditorItem("edtValue")), "7");
+    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(editor, EditorItem("cbMeasuring"))));
+    Type(editor, EditorItem("edtValue"), "4");
+    SaveWindowScreenshot(L"condition-editor-days-until-full", editor);
+    PressOk(editor, EditorItem("btnOK"));
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(editor); }, 5000));
+    ASSERT_TRUE(Close(window, monitor));
+    // The stored conditions are what an older version reads: a free-space condition as it was.
+    EXPECT_EQ(ReadString(settings, kSettingsKey, "NtfConditions"), "1|Vantorix|0|0|C:|104857600|1|2||");
+    EXPECT_EQ(ReadString(settings, kSettingsKey, "NtfDaysUntilFull"), "0\t4\tC:\r\n");
+}
+
 TEST_F(ConditionEditorTest, AnEmailConditionAsksForTheServerAndRefusesANonAddress) {
     Process monitor;
     HWND window = Start(monitor);

@@ -11,6 +11,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
     vx::ConditionList first;
     vx::ConditionsFromString(first, text);
+    // The days beside the conditions read from the same untrusted text.
+    vx::DaysUntilFullFromString(first, text);
     const std::string stored = vx::ConditionsToString(first);
     vx::ConditionList second;
     vx::ConditionsFromString(second, stored);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -36,6 +37,8 @@ public:
     std::function<void()> asked = [] {};
     std::function<void()> clickThroughApplied = [] {};
     std::vector<NotificationRequest> started;
+    std::map<std::string, int64_t> timeLeft;
+    std::set<std::string> imagedDisks;
     std::vector<ShortCut> reported;
     MenuStates lastMenus;
 
@@ -99,6 +102,15 @@ public:
     }
     bool StartupShortcutExists() override { return startupShortcut; }
     void PostStartNotifications() override { calls.push_back("PostStartNotifications"); }
+    std::optional<int64_t> SecondsUntilFull(const std::string& disk) override {
+        const auto it = timeLeft.find(disk);
+        if (it == timeLeft.end()) return std::nullopt;
+        return it->second;
+    }
+    std::function<std::string()> WhatGrewJob(const std::string& disk) override {
+        if (!imagedDisks.count(disk)) return nullptr;
+        return [disk] { return "grew on " + disk; };
+    }
     void StartNotification(const NotificationRequest& request) override {
         started.push_back(request);
         calls.push_back("StartNotification " + std::to_string(request.serial));
@@ -193,6 +205,35 @@ struct NotificationTest : ControllerTest {
         return serials;
     }
 };
+
+TEST_F(NotificationTest, AFreeSpaceConditionTellsTheTimeLeftAndALowSpaceOneWhatGrew) {
+    view.timeLeft["C:"] = 3 * 86400 + 100;
+    view.timeLeft["D:"] = 5 * 86400;
+    view.imagedDisks = {"C:", "D:"};
+    options.Conditions = {LowSpaceOn("C:", kWayMessageBox), LowSpaceOn("D:"), LowSpaceOn("C:"), LowSpaceOn("D:")};
+    options.Conditions[1].CndRelation = 1;  // more free space than the threshold: nothing grew too much
+    options.Conditions[1].Threshold = 50;
+    options.Conditions[2].CndParam = 1;  // used space: no time until full
+    options.Conditions[2].CndRelation = 1;
+    options.Conditions[2].Threshold = 50;
+    options.Conditions[3].Disk = "E:";  // no trend, no image
+    view.drives.push_back(DriveWithFree("E:", 100));
+    controller.CheckConditions("now");
+    controller.StartFiredNotifications();
+    ASSERT_EQ(view.started.size(), 4u);
+    const auto endsWith = [](const std::string& text, const std::string& end) {
+        return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+    };
+    EXPECT_TRUE(endsWith(view.started[0].text, "\r\nabout 3 days left")) << view.started[0].text;
+    ASSERT_TRUE(view.started[0].addendum);
+    EXPECT_EQ(view.started[0].addendum(), "grew on C:");
+    EXPECT_TRUE(endsWith(view.started[1].text, "\r\nabout 5 days left"));
+    EXPECT_FALSE(view.started[1].addendum);
+    EXPECT_EQ(view.started[2].text.find("left"), std::string::npos);
+    EXPECT_FALSE(view.started[2].addendum);
+    EXPECT_EQ(view.started[3].text.find("\r\n"), std::string::npos);
+    EXPECT_FALSE(view.started[3].addendum);
+}
 
 TEST_F(NotificationTest, AConditionFiringWhileItsNotificationRunsIsDroppedAndTheSerialEndsTheRightOne) {
     FireAll();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/utf.h"
 #include "intl/catalogue.h"
 #include "options/tray_disks.h"
 
@@ -29,6 +30,25 @@ TEST(TrayDisks, TooltipsShowTheShareTheListShows) {
     options.ShowUsedPercents = false;
     // The free figure is what the user may still write: the smaller of Available and Free.
     EXPECT_EQ(TrayTooltip("Local Disk (C:)", drive, options, {}), "Local Disk (C:) - Free (Gb):25.00 (25%)");
+}
+
+TEST(TrayDisks, TheTimeLeftKeepsItsLineWithinTheTooltipLimit) {
+    const std::string base = "Local Disk (C:) - Free (Gb):12.34 (5%)";
+    const std::string left = "about 3 days left";
+    EXPECT_EQ(TooltipWithTimeLeft(base, ""), base);
+    EXPECT_EQ(TooltipWithTimeLeft(base, left), base + "\n" + left);
+    // A long folder name: the first line gives way, the time left stays whole.
+    const std::string longName = std::string(60, 'x') + "\xD0\x96" + std::string(80, 'y') + " - Free (Gb):1.00 (1%)";
+    const std::string joined = TooltipWithTimeLeft(longName, left);
+    EXPECT_EQ(Utf16Length(joined), kTrayTooltipLimit);
+    EXPECT_EQ(joined.substr(joined.size() - left.size() - 4), "...\n" + left);
+    EXPECT_TRUE(IsValidUtf8(joined));
+    // Exactly at the limit and one past it.
+    const std::string fits(kTrayTooltipLimit - 1 - left.size(), 'z');
+    EXPECT_EQ(TooltipWithTimeLeft(fits, left), fits + "\n" + left);
+    EXPECT_EQ(Utf16Length(TooltipWithTimeLeft(fits + "z", left)), kTrayTooltipLimit);
+    // A time-left text that could never fit leaves the tooltip as it was.
+    EXPECT_EQ(TooltipWithTimeLeft(base, std::string(200, 'a')), base);
 }
 
 }  // namespace
