@@ -716,6 +716,9 @@ std::string TdlgResults::Text(ResultsText text) const {
         case ResultsText::KeptNoEqualCopy:
             label = kKeptNoEqualCopyLabel;
             break;
+        case ResultsText::ReportCutShort:
+            label = kReportCutShortLabel;
+            break;
     }
     Control* control = form_->FindControl(label);
     return control ? control->GetText(TextProperty::Caption) : std::string();

@@ -8,6 +8,7 @@
 #include "intl/catalogue.h"
 #include "intl/catalogue_entries.h"
 #include "scan/result_csv.h"
+#include "scan/results_messages.h"
 
 namespace vx {
 
@@ -164,7 +165,12 @@ void ResultsController::Progress(int percent) {
         loading_ = false;
         view_.SetThirdPanel(SpaceGivenBackText());
         view_.FreeLoader();
-        if (closeRequested_) view_.CloseWindow();
+        if (closeRequested_) {
+            view_.CloseWindow();
+            return;
+        }
+        // The lists look whole; without this the user would take them for the whole scan.
+        if (percent == kResultsLoadCutShort) view_.ShowInformation(view_.Text(ResultsText::ReportCutShort));
         return;
     }
     view_.SetGauge(percent);

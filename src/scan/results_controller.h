@@ -33,6 +33,7 @@ enum class ResultsText {
     KeptFiles,        // the title of the list of duplicates kept after reading them again
     KeptChanged,      // why: the file changed after the scan
     KeptNoEqualCopy,  // why: no file of its group that stays holds the same content
+    ReportCutShort,   // the report ended before its last section was complete
 };
 
 // How values are shown: the size unit and separators, and the locale's date texts.
@@ -153,7 +154,8 @@ public:
     void TakeBatch(int section, ResultList& batch);
     // UM_RESULTS_SECTION, after the loader's entries were moved into the lists.
     void Section(bool partial);
-    // UM_RESULTS_PROGRESS; a negative value: the loader has ended.
+    // UM_RESULTS_PROGRESS; a negative value: the loader has ended (kResultsLoadCutShort: the report
+    // ended too early, and the user is told so once the lists are shown).
     void Progress(int percent);
     // Escape: while loading, the loader is cancelled and every list shows what was read.
     void Escape();

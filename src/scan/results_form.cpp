@@ -117,6 +117,9 @@ FormSpec ResultsFormSpec() {
              "These duplicates were not moved to the Recycle Bin, so that no content is lost:"),
         Text(kKeptChangedLabel, "it changed after the scan or cannot be read"),
         Text(kKeptNoEqualCopyLabel, "no file of its group that stays holds the same content any more"),
+        Text(kReportCutShortLabel,
+             "This report ends too early: it was cut short while it was written, or it has been "
+             "damaged since. The lists show only what it holds."),
     };
     design.popupMenus = {
         {.name = "pmResults",

@@ -22,5 +22,6 @@ inline constexpr const char* kNotOnDiskLabel = "lblNotOnDisk";
 inline constexpr const char* kKeptFilesLabel = "lblKeptFiles";
 inline constexpr const char* kKeptChangedLabel = "lblKeptChanged";
 inline constexpr const char* kKeptNoEqualCopyLabel = "lblKeptNoEqualCopy";
+inline constexpr const char* kReportCutShortLabel = "lblReportCutShort";
 
 }  // namespace vx

@@ -101,7 +101,8 @@ void TLoadRes::Run() {
         const DWORD attributes = GetFileAttributesW(FilePathForSystem(path).c_str());
         return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
     };
-    if (LoadResults(bytes, kind_, types_, events) == ResultLoadEnd::Cancelled) {
+    const ResultLoadEnd end = LoadResults(bytes, kind_, types_, events);
+    if (end == ResultLoadEnd::Cancelled) {
         // What was read and not yet handed over still goes to the lists.
         for (int section = 0; section < 3; ++section) {
             if (gathered[static_cast<size_t>(section)] && !gathered[static_cast<size_t>(section)]->Empty())
@@ -110,7 +111,8 @@ void TLoadRes::Run() {
     }
     if (SUCCEEDED(com)) CoUninitialize();
     running_ = false;
-    PostMessageW(window_, UM_RESULTS_PROGRESS, static_cast<WPARAM>(-2), -2);
+    const int ended = end == ResultLoadEnd::CutShort ? kResultsLoadCutShort : kResultsLoadEnded;
+    PostMessageW(window_, UM_RESULTS_PROGRESS, static_cast<WPARAM>(ended), ended);
 }
 
 }  // namespace vx

@@ -18,6 +18,11 @@ inline constexpr uint32_t UM_RESULTS_LOAD = 0x0400 + 11;  // 1035
 // Loading progress in percent (wParam and lParam); a negative lParam: the loader has ended.
 inline constexpr uint32_t UM_RESULTS_PROGRESS = 0x0400 + 19;  // 1043
 
+// The loader's ends, as negative values of UM_RESULTS_PROGRESS: read to its end (or cancelled), or
+// a report that ended before its last section was complete.
+inline constexpr int kResultsLoadEnded = -2;
+inline constexpr int kResultsLoadCutShort = -3;
+
 inline constexpr uint32_t kResultsSectionPartial = 1;
 inline constexpr uint32_t kResultsSectionFinal = 0;
 

@@ -434,6 +434,35 @@ TEST_F(ResultsBrowserTest, FilesWhoseDataIsNotOnTheDiskAreMarkedInTheFreeSpaceLi
     EXPECT_TRUE(Close(main, monitor));
 }
 
+TEST_F(ResultsBrowserTest, AReportCutShortShowsWhatItHoldsAndSaysSo) {
+    const std::wstring folder = FreshFolder(L"vxresults-cut");
+    ASSERT_TRUE(MakeFile(folder + L"big.bin", 100));
+    ASSERT_TRUE(MakeFile(folder + L"old.txt", 50));
+    const std::string whole = ReportText({{"Biggest files:", {{folder + L"big.bin", 100, FileTimeOf(2021, 5, 1)}}},
+                                          {"Oldest files:", {{folder + L"old.txt", 50, FileTimeOf(2001, 5, 1)}}},
+                                          {"Temporary files:", {}}});
+    // As a disk that filled while the scan wrote it leaves it: the last section never came.
+    const size_t cut = whole.find("Temporary files:");
+    ASSERT_NE(cut, std::string::npos);
+    ASSERT_TRUE(WriteText(ReportFile("Search.txt"), whole.substr(0, cut)));
+    Process monitor;
+    HWND main = Start(monitor);
+    ASSERT_NE(main, nullptr);
+    HWND browser = Open(main, UM_SHOW_SEARCH_RESULTS, monitor);
+    ASSERT_NE(browser, nullptr);
+    HWND told = WaitForMessageBox(monitor.Id(), 10000);
+    ASSERT_NE(told, nullptr) << "the user is told that the report is not whole";
+    const std::wstring text = MessageBoxText(told);
+    EXPECT_NE(text.find(L"This report ends too early"), std::wstring::npos) << text;
+    ClickDialogButton(told, IDOK);
+    ASSERT_TRUE(ListLoaded(browser, "lvBiggest", 1));
+    RemoteListView list(BrowserControl(browser, "lvBiggest"));
+    EXPECT_EQ(list.Text(0, 0), L"big.bin");
+    PostMessageW(browser, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(Closed(browser));
+    EXPECT_TRUE(Close(main, monitor));
+}
+
 // The window of the process that has the keyboard focus, and the control in it that has it.
 HWND FocusedControl(HWND window) {
     GUITHREADINFO info{};

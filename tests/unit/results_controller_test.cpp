@@ -7,6 +7,7 @@
 
 #include "intl/catalogue.h"
 #include "scan/md5.h"
+#include "scan/results_messages.h"
 #include "scan/results_controller.h"
 
 namespace vx {
@@ -104,6 +105,8 @@ public:
                 return "changed";
             case ResultsText::KeptNoEqualCopy:
                 return "no equal copy stays";
+            case ResultsText::ReportCutShort:
+                return "cut short";
         }
         return {};
     }
@@ -435,6 +438,27 @@ TEST_F(ResultsControllerTest, ACloseDuringALoadWaitsForTheLoadersEnd) {
     Make(ScanKind::FreeSpace);
     controller->Progress(-2);
     EXPECT_EQ(view.calls, (Calls{"PostLoad", "StartLoader", "FreeLoader"})) << "no close was asked for";
+}
+
+TEST_F(ResultsControllerTest, AReportCutShortIsToldOnceItsListsAreShown) {
+    Make(ScanKind::FreeSpace);
+    Hand(0, {{"C:\\big", 1000}}, false);
+    Hand(1, {}, false);
+    Hand(2, {}, false);
+    controller->Progress(kResultsLoadCutShort);
+    EXPECT_FALSE(controller->Loading());
+    EXPECT_EQ(Paths(0), (std::vector<std::string>{"C:\\big"})) << "what was read stays shown";
+    EXPECT_EQ(view.informations, (std::vector<std::string>{"cut short"}));
+
+    // A whole report says nothing; a cut one whose window is closing says nothing either.
+    view = RecordingView();
+    Make(ScanKind::Duplicates);
+    controller->Progress(kResultsLoadEnded);
+    EXPECT_TRUE(view.informations.empty());
+    EXPECT_FALSE(controller->CloseQuery());
+    controller->Progress(kResultsLoadCutShort);
+    EXPECT_TRUE(view.informations.empty());
+    EXPECT_EQ(view.calls.back(), "CloseWindow");
 }
 
 // Status texts and command states ---------------------------------------------------------------------
