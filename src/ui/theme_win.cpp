@@ -89,20 +89,151 @@ std::wstring ClassOf(HWND window) {
     return name;
 }
 
-constexpr UINT_PTR kHeaderSubclass = 0x5658;  // one subclass per list view
+constexpr UINT_PTR kListSubclass = 0x5658;  // one subclass per list view
+// Grid lines are drawn in a fixed light grey that cuts a dark list into white boxes: in the dark
+// theme a list shows none, and takes back the ones it asked for when the theme turns light.
+constexpr wchar_t kWantsGridLines[] = L"VxWantsGridLines";
 
-// A list view passes its header's custom draw to this, so that headers follow the theme.
-LRESULT CALLBACK ListWithHeaderProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
-                                    DWORD_PTR) {
-    if (message == WM_NOTIFY) {
-        auto* header = reinterpret_cast<NMHDR*>(lParam);
-        if (header && header->code == NM_CUSTOMDRAW && header->hwndFrom == ListView_GetHeader(list)) {
-            if (auto result = ThemedHeaderDraw(reinterpret_cast<NMCUSTOMDRAW*>(lParam))) return *result;
+// List views in the dark theme: their headers drawn in its colours, their grid lines kept aside.
+LRESULT CALLBACK ThemedListProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR) {
+    switch (message) {
+        case WM_NOTIFY: {
+            auto* header = reinterpret_cast<NMHDR*>(lParam);
+            if (header && header->code == NM_CUSTOMDRAW && header->hwndFrom == ListView_GetHeader(list)) {
+                if (auto result = ThemedHeaderDraw(reinterpret_cast<NMCUSTOMDRAW*>(lParam))) return *result;
+            }
+            break;
         }
-    } else if (message == WM_NCDESTROY) {
-        RemoveWindowSubclass(list, ListWithHeaderProc, kHeaderSubclass);
+        case LVM_SETEXTENDEDLISTVIEWSTYLE: {
+            const auto mask = wParam ? static_cast<DWORD>(wParam) : ~DWORD{0};
+            if (!AppTheme::Get().Custom() || !(mask & LVS_EX_GRIDLINES)) break;
+            if (lParam & LVS_EX_GRIDLINES)
+                SetPropW(list, kWantsGridLines, reinterpret_cast<HANDLE>(1));
+            else
+                RemovePropW(list, kWantsGridLines);
+            return DefSubclassProc(list, message, wParam, lParam & ~static_cast<LPARAM>(LVS_EX_GRIDLINES));
+        }
+        case LVM_GETEXTENDEDLISTVIEWSTYLE: {
+            const LRESULT style = DefSubclassProc(list, message, wParam, lParam);
+            return GetPropW(list, kWantsGridLines) ? (style | LVS_EX_GRIDLINES) : style;
+        }
+        case WM_NCDESTROY:
+            RemovePropW(list, kWantsGridLines);
+            RemoveWindowSubclass(list, ThemedListProc, kListSubclass);
+            break;
+        default:
+            break;
     }
     return DefSubclassProc(list, message, wParam, lParam);
+}
+
+void FillColour(HDC dc, const RECT& rect, COLORREF colour) {
+    SetDCBrushColor(dc, colour);
+    FillRect(dc, &rect, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
+}
+
+void FrameColour(HDC dc, const RECT& rect, COLORREF colour) {
+    SetDCBrushColor(dc, colour);
+    FrameRect(dc, &rect, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
+}
+
+std::wstring StatusPartText(HWND bar, int part) {
+    const auto length = LOWORD(SendMessageW(bar, SB_GETTEXTLENGTHW, part, 0));
+    std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+    SendMessageW(bar, SB_GETTEXTW, part, reinterpret_cast<LPARAM>(text.data()));
+    text.resize(wcslen(text.c_str()));
+    return text;
+}
+
+// Status bars and tab strips draw their faces and texts in the system's colours whatever their
+// parent answers: in the dark theme they are painted here.
+void PaintStatusBar(HWND bar, HDC dc, const Palette& p) {
+    RECT client{};
+    GetClientRect(bar, &client);
+    FillColour(dc, client, p.face);
+    FillColour(dc, {client.left, client.top, client.right, client.top + 1}, p.line);
+    HGDIOBJ oldFont = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(bar, WM_GETFONT, 0, 0)));
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, p.faceText);
+    const bool simple = SendMessageW(bar, SB_ISSIMPLE, 0, 0) != 0;
+    const int parts = simple ? 1 : static_cast<int>(SendMessageW(bar, SB_GETPARTS, 0, 0));
+    for (int part = 0; part < parts; ++part) {
+        RECT cell = client;
+        if (!simple) SendMessageW(bar, SB_GETRECT, part, reinterpret_cast<LPARAM>(&cell));
+        if (part > 0) FillColour(dc, {cell.left - 1, cell.top + 2, cell.left, cell.bottom - 2}, p.line);
+        const std::wstring text = StatusPartText(bar, simple ? SB_SIMPLEID : part);
+        RECT textRect{cell.left + 4, cell.top, cell.right - 4, cell.bottom};
+        DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &textRect,
+                  DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
+    }
+    SelectObject(dc, oldFont);
+}
+
+void PaintTabs(HWND tabs, HDC dc, const Palette& p) {
+    RECT client{};
+    GetClientRect(tabs, &client);
+    FillColour(dc, client, p.face);
+    const int count = TabCtrl_GetItemCount(tabs);
+    if (count <= 0) return;
+    RECT area = client;
+    TabCtrl_AdjustRect(tabs, FALSE, &area);
+    InflateRect(&area, 2, 2);
+    FrameColour(dc, area, p.line);
+    HGDIOBJ oldFont = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(tabs, WM_GETFONT, 0, 0)));
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, p.faceText);
+    const int chosen = TabCtrl_GetCurSel(tabs);
+    for (int i = 0; i < count; ++i) {
+        RECT tab{};
+        if (!TabCtrl_GetItemRect(tabs, i, &tab)) continue;
+        if (i == chosen) InflateRect(&tab, 2, 2);
+        FillColour(dc, tab, i == chosen ? p.face : p.header);
+        FrameColour(dc, tab, p.line);
+        // The chosen tab opens into its page.
+        if (i == chosen)
+            FillColour(dc, {tab.left + 1, tab.bottom - 1, tab.right - 1, tab.bottom + 1}, p.face);
+        wchar_t text[128] = {};
+        TCITEMW item{};
+        item.mask = TCIF_TEXT;
+        item.pszText = text;
+        item.cchTextMax = 127;
+        TabCtrl_GetItem(tabs, i, &item);
+        DrawTextW(dc, text, -1, &tab, DT_CENTER | DT_SINGLELINE | DT_VCENTER | DT_HIDEPREFIX);
+    }
+    SelectObject(dc, oldFont);
+}
+
+constexpr UINT_PTR kPaintSubclass = 0x5659;
+
+LRESULT CALLBACK ThemedPaintProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                 DWORD_PTR tabs) {
+    if (message == WM_NCDESTROY) {
+        RemoveWindowSubclass(window, ThemedPaintProc, kPaintSubclass);
+    } else if (AppTheme::Get().Custom()) {
+        if (message == WM_ERASEBKGND) return 1;
+        // The strip draws its focused tab straight away on these: painted over again here.
+        if (tabs && (message == WM_SETFOCUS || message == WM_KILLFOCUS || message == TCM_SETCURSEL)) {
+            const LRESULT result = DefSubclassProc(window, message, wParam, lParam);
+            InvalidateRect(window, nullptr, FALSE);
+            return result;
+        }
+        if (message == WM_PAINT || message == WM_PRINTCLIENT) {
+            PAINTSTRUCT paint{};
+            HDC dc = message == WM_PRINTCLIENT ? reinterpret_cast<HDC>(wParam) : BeginPaint(window, &paint);
+            if (tabs)
+                PaintTabs(window, dc, AppTheme::Get().Colours());
+            else
+                PaintStatusBar(window, dc, AppTheme::Get().Colours());
+            if (message == WM_PAINT) EndPaint(window, &paint);
+            return 0;
+        }
+    }
+    return DefSubclassProc(window, message, wParam, lParam);
+}
+
+void PaintInTheme(HWND window, bool tabs) {
+    // Installing the same subclass again only renews its data.
+    SetWindowSubclass(window, ThemedPaintProc, kPaintSubclass, tabs ? 1 : 0);
 }
 
 void ApplyToListView(HWND list, const AppTheme& theme) {
@@ -115,9 +246,15 @@ void ApplyToListView(HWND list, const AppTheme& theme) {
     if (HWND header = ListView_GetHeader(list)) {
         SetTheme(header, custom ? L"DarkMode_ItemsView" : nullptr);
         AllowDark(header, custom);
-        DWORD_PTR data = 0;
-        if (custom && !GetWindowSubclass(list, ListWithHeaderProc, kHeaderSubclass, &data))
-            SetWindowSubclass(list, ListWithHeaderProc, kHeaderSubclass, 0);
+    }
+    if (custom) {
+        const bool grid = (ListView_GetExtendedListViewStyle(list) & LVS_EX_GRIDLINES) != 0;
+        SetWindowSubclass(list, ThemedListProc, kListSubclass, 0);
+        // Through the subclass: the grid goes and the wish for it stays.
+        if (grid) ListView_SetExtendedListViewStyleEx(list, LVS_EX_GRIDLINES, LVS_EX_GRIDLINES);
+    } else if (GetPropW(list, kWantsGridLines)) {
+        RemovePropW(list, kWantsGridLines);
+        ListView_SetExtendedListViewStyleEx(list, LVS_EX_GRIDLINES, LVS_EX_GRIDLINES);
     }
 }
 
@@ -161,12 +298,28 @@ BOOL CALLBACK ApplyToChild(HWND child, LPARAM parameter) {
         SendMessageW(child, EM_SETCHARFORMAT, SCF_ALL, reinterpret_cast<LPARAM>(&format));
     } else if (name == PROGRESS_CLASSW) {
         SendMessageW(child, PBM_SETBKCOLOR, 0, custom ? p.window : CLR_DEFAULT);
+        SendMessageW(child, PBM_SETBARCOLOR, 0, custom ? p.highlight : CLR_DEFAULT);
+        // A styled bar keeps the style's colours.
+        if (custom)
+            SetTheme(child, L"", L"");
+        else
+            SetTheme(child, nullptr);
     } else if (name == WC_BUTTONW) {
         ApplyToButton(child, custom);
     } else if (name == WC_EDITW || name == WC_COMBOBOXW || name == WC_LISTBOXW) {
         SetTheme(child, custom ? L"DarkMode_CFD" : nullptr);
         AllowDark(child, custom);
-    } else if (name == WC_SCROLLBARW || name == TOOLBARCLASSNAMEW || name == STATUSCLASSNAMEW) {
+    } else if (name == STATUSCLASSNAMEW || name == WC_TABCONTROLW) {
+        if (custom) PaintInTheme(child, name == WC_TABCONTROLW);
+        if (name == WC_TABCONTROLW) {
+            // What the strip draws outside its paint must not cover the pages laid over it.
+            SetWindowLongPtrW(child, GWL_STYLE, GetWindowLongPtrW(child, GWL_STYLE) | WS_CLIPSIBLINGS);
+            if (custom)
+                SetTheme(child, L"", L"");
+            else
+                SetTheme(child, nullptr);
+        }
+    } else if (name == WC_SCROLLBARW || name == TOOLBARCLASSNAMEW) {
         SetTheme(child, custom ? L"DarkMode_Explorer" : nullptr);
         AllowDark(child, custom);
     }

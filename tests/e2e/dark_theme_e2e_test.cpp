@@ -4,6 +4,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include "control_ids.h"
 #include "core/utf.h"
 #include "drive_fixture.h"
 #include "mainwindow/main_messages.h"
@@ -187,7 +188,7 @@ TEST_F(DarkThemeTest, TheStickerFollowsOnlyWithItsOwnDefaultColours) {
     }
 }
 
-TEST_F(DarkThemeTest, EveryPageOfTheOptionsDialogIsDark) {
+TEST_F(DarkThemeTest, TheOptionsDialogOpensDark) {
     SetDark();
     Process monitor;
     HWND window = Start(monitor);
@@ -200,23 +201,32 @@ TEST_F(DarkThemeTest, EveryPageOfTheOptionsDialogIsDark) {
                   3000);
     }
     ASSERT_NE(dialog, nullptr);
-    HWND tabs = Item(dialog, "pcOptions");
+    HWND tabs = ControlIn(dialog, Dialog::Options, "pcOptions");
     ASSERT_NE(tabs, nullptr);
     const int pages = static_cast<int>(SendMessageW(tabs, TCM_GETITEMCOUNT, 0, 0));
     ASSERT_GT(pages, 1);
+    ASSERT_TRUE(BringToFront(dialog));
+    Sleep(500);
     RECT client{};
     GetClientRect(dialog, &client);
+    // The dialog's own ground, the first page and the tab strip, with light captions on the tabs.
+    EXPECT_TRUE(IsDark(ScreenPixel(dialog, {3, client.bottom - 3})));
+    RECT sheet{};
+    GetWindowRect(tabs, &sheet);
+    MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&sheet), 2);
+    EXPECT_TRUE(IsDark(ScreenPixel(dialog, {sheet.right - 8, sheet.bottom - 8})));
+    RECT strip{};
+    GetClientRect(tabs, &strip);
+    strip.bottom = 18;  // the row of tabs
+    EXPECT_TRUE(IsDark(ScreenPixel(tabs, {strip.right - 4, 4}))) << "right of the last tab";
+    EXPECT_TRUE(AreaHas(tabs, strip, IsLight)) << "the tabs' captions";
+    // Every page as people see it.
     for (int page = 0; page < pages; ++page) {
         ASSERT_TRUE(BringToFront(dialog));
         if (page > 0) PressKey(VK_TAB, {VK_CONTROL});
         ASSERT_TRUE(WaitUntil([&] { return SendMessageW(tabs, TCM_GETCURSEL, 0, 0) == page; }, 3000));
         Sleep(400);
-        // The dialog's own ground in the bottom left corner, and the sheet inside the tabs.
         EXPECT_TRUE(IsDark(ScreenPixel(dialog, {3, client.bottom - 3}))) << page;
-        RECT sheet{};
-        GetWindowRect(tabs, &sheet);
-        MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&sheet), 2);
-        EXPECT_TRUE(IsDark(ScreenPixel(dialog, {sheet.right - 8, sheet.bottom - 8}))) << page;
         SaveWindowScreenshot(L"dark-options-page-" + std::to_wstring(page + 1), dialog);
     }
     PostMessageW(dialog, WM_CLOSE, 0, 0);
@@ -251,10 +261,12 @@ TEST_F(DarkThemeTest, TheResultsBrowserIsDarkWithReadableChangeColours) {
     EXPECT_TRUE(IsDark(
         ScreenPixel(changed.Handle(), {changed.CellRect(2, 1).left + 2, changed.CellRect(2, 1).top + 1})));
     // Growth in a light blue and shrinks in a light red, both readable on the dark rows.
+    ASSERT_EQ(changed.Text(0, 0), L"grown.dat");
+    ASSERT_EQ(changed.Text(2, 0), L"shrunk.dat");
     EXPECT_TRUE(AreaHas(changed.Handle(), changed.CellRect(0, 3), [](COLORREF c) {
         return GetBValue(c) > 200 && GetRValue(c) > 90 && GetRValue(c) < 160;
     })) << "growth";
-    EXPECT_TRUE(AreaHas(changed.Handle(), changed.CellRect(1, 3), [](COLORREF c) {
+    EXPECT_TRUE(AreaHas(changed.Handle(), changed.CellRect(2, 3), [](COLORREF c) {
         return GetRValue(c) > 200 && GetGValue(c) > 90 && GetGValue(c) < 160;
     })) << "shrink";
     // The navigation bar of categories.

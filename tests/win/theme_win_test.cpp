@@ -20,7 +20,7 @@ FormSpec ThemedForm(const char* className) {
     f.name = "dlgThemed";
     f.className = className;
     f.caption = "Theme";
-    f.clientWidth = 420;
+    f.clientWidth = 640;
     f.clientHeight = 260;
     f.controls = {
         {.kind = CK::Label, .name = "lblName", .bounds = {8, 8, 120, 16}, .caption = "Disk &name:"},
@@ -43,6 +43,20 @@ FormSpec ThemedForm(const char* className) {
          .bounds = {290, 128, 120, 120},
          .items = {"C:", "  Windows"}},
         {.kind = CK::ListBox, .name = "lbMasks", .bounds = {290, 40, 120, 80}, .items = {"*.tmp", "*.bak"}},
+        {.kind = CK::ProgressBar, .name = "pbLoad", .bounds = {290, 8, 120, 16}, .position = 40},
+        {.kind = CK::PageControl, .name = "pcPages", .bounds = {430, 8, 200, 240}},
+        {.kind = CK::TabSheet, .name = "tsFirst", .parent = "pcPages", .caption = "First"},
+        {.kind = CK::TabSheet, .name = "tsSecond", .parent = "pcPages", .caption = "Second"},
+        {.kind = CK::Label,
+         .name = "lblFirst",
+         .parent = "tsFirst",
+         .bounds = {8, 8, 120, 16},
+         .caption = "One"},
+        {.kind = CK::Label,
+         .name = "lblSecond",
+         .parent = "tsSecond",
+         .bounds = {8, 8, 120, 16},
+         .caption = "Two"},
     };
     return f;
 }
@@ -131,7 +145,67 @@ TEST_F(ToolkitTheme, AFormMadeInTheDarkThemeHasDarkControls) {
     GetClientRect(list, &listClient);
     EXPECT_EQ(GetPixel(listDc, listClient.right - 3, listClient.bottom - 3), p.window);
     ReleaseDC(list, listDc);
-    e2e::SaveWindowScreenshot(L"toolkit-dark-form", form->Handle());
+    // The progress bar's empty part takes the list's ground (Wine paints it white all the same).
+    EXPECT_EQ(static_cast<COLORREF>(SendMessageW(form->ControlHandle("pbLoad"), PBM_GETBKCOLOR, 0, 0)), p.window);
+    // Every page of a page control, not only the first one shown.
+    for (const char* sheet : {"tsFirst", "tsSecond"}) {
+        form->ShowPage("pcPages", sheet[2] == 'F' ? 0 : 1);
+        UpdateWindow(form->Handle());
+        e2e::PumpMessages();
+        HWND page = form->ControlHandle(sheet);
+        RECT area{};
+        GetClientRect(page, &area);
+        HDC pageDc = GetDC(page);
+        EXPECT_EQ(GetPixel(pageDc, area.right - 5, area.bottom - 5), p.face) << sheet;
+        ReleaseDC(page, pageDc);
+        e2e::SaveWindowScreenshot(std::wstring(L"toolkit-dark-form-") + (sheet[2] == 'F' ? L"1" : L"2"),
+                                  form->Handle());
+    }
+}
+
+// Whether any pixel of the list below its header is not its ground: a grid line.
+bool ListHasLines(HWND list) {
+    RECT client{}, header{};
+    GetClientRect(list, &client);
+    GetWindowRect(ListView_GetHeader(list), &header);
+    const COLORREF ground = ListView_GetBkColor(list);
+    HDC dc = GetDC(list);
+    bool found = false;
+    for (int y = header.bottom - header.top + 1; y < client.bottom - 1 && !found; y += 1) {
+        for (int x = 1; x < client.right - 1 && !found; x += 3) found = GetPixel(dc, x, y) != ground;
+    }
+    ReleaseDC(list, dc);
+    return found;
+}
+
+TEST_F(ToolkitTheme, GridLinesStayAsideInTheDarkAndComeBackInTheLight) {
+    auto form = Form::Create(ThemedForm("TdlgThemedGrid"));
+    ASSERT_NE(form, nullptr);
+    HWND list = form->ControlHandle("lvDisks");
+    // As the windows ask for them, after the form is made.
+    ListView_SetExtendedListViewStyle(list, LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
+    EXPECT_NE(ListView_GetExtendedListViewStyle(list) & LVS_EX_GRIDLINES, 0u) << "the list's wish is kept";
+    ShowWindow(form->Handle(), SW_SHOW);
+    UpdateWindow(form->Handle());
+    e2e::PumpMessages();
+    EXPECT_FALSE(ListHasLines(list));
+
+    SetTheme(false);
+    SendMessageW(form->Handle(), WM_SETTINGCHANGE, 0, reinterpret_cast<LPARAM>(L"ImmersiveColorSet"));
+    UpdateWindow(form->Handle());
+    e2e::PumpMessages();
+    EXPECT_TRUE(ListHasLines(list));
+    EXPECT_NE(ListView_GetExtendedListViewStyle(list) & LVS_EX_GRIDLINES, 0u);
+    // A list that gives up its grid in the light theme does not get it back in the dark.
+    ListView_SetExtendedListViewStyle(list, LVS_EX_FULLROWSELECT);
+    SetTheme(true);
+    SendMessageW(form->Handle(), WM_SETTINGCHANGE, 0, reinterpret_cast<LPARAM>(L"ImmersiveColorSet"));
+    SetTheme(false);
+    SendMessageW(form->Handle(), WM_SETTINGCHANGE, 0, reinterpret_cast<LPARAM>(L"ImmersiveColorSet"));
+    UpdateWindow(form->Handle());
+    e2e::PumpMessages();
+    EXPECT_EQ(ListView_GetExtendedListViewStyle(list) & LVS_EX_GRIDLINES, 0u);
+    EXPECT_FALSE(ListHasLines(list));
 }
 
 TEST_F(ToolkitTheme, EveryOpenFormFollowsTheSwitchOnceAndOtherSettingsAreIgnored) {
