@@ -421,8 +421,9 @@ void TdlgResults::DrawRow(HDC dc, size_t row) {
                               : RGB(ShadedComponent(GetRValue(window)), ShadedComponent(GetGValue(window)),
                                     ShadedComponent(GetBValue(window)));
     }
-    const COLORREF fore = selected ? (palette.custom ? palette.highlightText : GetSysColor(COLOR_HIGHLIGHTTEXT))
-                                   : AppTheme::Get().WindowTextColour();
+    const COLORREF fore = selected
+                              ? (palette.custom ? palette.highlightText : GetSysColor(COLOR_HIGHLIGHTTEXT))
+                              : AppTheme::Get().WindowTextColour();
     SetDCBrushColor(dc, back);
     FillRect(dc, &bounds, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
 

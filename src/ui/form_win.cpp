@@ -498,7 +498,8 @@ LRESULT Form::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
                     if (auto result = onNotify(control->Name(), header)) return *result;
                 }
             }
-            if (header->code == NM_CUSTOMDRAW && AppTheme::Get().Custom() && FindToolBarByHandle(header->hwndFrom)) {
+            if (header->code == NM_CUSTOMDRAW && AppTheme::Get().Custom() &&
+                FindToolBarByHandle(header->hwndFrom)) {
                 return DrawThemedToolBar(reinterpret_cast<NMTBCUSTOMDRAW*>(lParam));
             }
             if (header->code == TBN_GETINFOTIPW) {
@@ -540,7 +541,8 @@ LRESULT Form::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_CTLCOLORLISTBOX:
         case WM_CTLCOLORDLG:
         case WM_CTLCOLORSCROLLBAR:
-            if (auto brush = AppTheme::Get().ControlColour(message, reinterpret_cast<HDC>(wParam))) return *brush;
+            if (auto brush = AppTheme::Get().ControlColour(message, reinterpret_cast<HDC>(wParam)))
+                return *brush;
             break;
         case WM_ERASEBKGND:
             if (AppTheme::Get().Custom()) {
@@ -640,8 +642,9 @@ void Form::DrawListItem(const Control& control, const DRAWITEMSTRUCT& draw) {
     const AppTheme& theme = AppTheme::Get();
     const Palette& palette = theme.Colours();
     const bool highlighted = selected && !navigation;
-    SetDCBrushColor(draw.hDC, highlighted ? (palette.custom ? palette.highlight : GetSysColor(COLOR_HIGHLIGHT))
-                                          : theme.WindowColour());
+    SetDCBrushColor(draw.hDC, highlighted
+                                  ? (palette.custom ? palette.highlight : GetSysColor(COLOR_HIGHLIGHT))
+                                  : theme.WindowColour());
     FillRect(draw.hDC, &draw.rcItem, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
     const std::wstring text = Widen(control.GetItem(ListProperty::Items, draw.itemID));
     LOGFONTW logFont{};
@@ -657,8 +660,9 @@ void Form::DrawListItem(const Control& control, const DRAWITEMSTRUCT& draw) {
     // Some themes give links a colour too pale to read on a white list.
     if (GetRValue(link) * 3 + GetGValue(link) * 6 + GetBValue(link) > 1600) link = RGB(0, 102, 204);
     if (palette.custom) link = palette.link;
-    const COLORREF rowText = highlighted ? (palette.custom ? palette.highlightText : GetSysColor(COLOR_HIGHLIGHTTEXT))
-                                         : theme.WindowTextColour();
+    const COLORREF rowText = highlighted
+                                 ? (palette.custom ? palette.highlightText : GetSysColor(COLOR_HIGHLIGHTTEXT))
+                                 : theme.WindowTextColour();
     SetTextColor(draw.hDC, navigation ? link : rowText);
     RECT textRect = draw.rcItem;
     textRect.left += Scale(navigation ? 8 : 2);
