@@ -163,7 +163,7 @@ void TMainForm::ApplyClickThrough() {
         controller_.ApplyOpacity(controller_.Opacity());
         if (!square_) {
             square_ = std::make_unique<ControlSquare>(
-                Handle(), Settings().StickerColor, Settings().StayOnTop, ClickThroughMargin(),
+                Handle(), sticker_.Background(), Settings().StayOnTop, ClickThroughMargin(),
                 [this](RECT proposed) { return SnappedToWorkArea(proposed); });
         }
         square_->Place();

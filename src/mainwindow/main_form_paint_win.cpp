@@ -1,6 +1,7 @@
 // The main window's painting: the sticker draws its rows, the pies a white ground, the classic
-// list's frame the button face.
+// list's frame the face of the theme.
 #include "mainwindow/main_form_win.h"
+#include "ui/theme_win.h"
 
 namespace vx {
 
@@ -23,7 +24,7 @@ std::optional<LRESULT> TMainForm::OnPaint(WPARAM, LPARAM) {
             PostMessageW(Handle(), UM_PIES_PAINTED, 0, 0);
             break;
         default:
-            FillRect(dc, &ps.rcPaint, GetSysColorBrush(COLOR_BTNFACE));
+            FillRect(dc, &ps.rcPaint, AppTheme::Get().FaceBrush());
     }
     EndPaint(Handle(), &ps);
     return 0;

@@ -93,6 +93,11 @@ std::unique_ptr<Form> TMainForm::CreateForm() {
     form->onNotify = [this](const std::string& control, NMHDR* header) {
         return ListNotify(control, header);
     };
+    // The list, menus and title bar follow by themselves; the sticker and the square are painted here.
+    form->onThemeChanged = [this] {
+        RecolourControlSquare();
+        Redraw();
+    };
     driveList_->Attach(form->Handle(), form->ControlHandle("lvDisks"));
     notifications_.SetWindow(form->Handle());
     if (look != ViewMode::Classic) {
@@ -347,7 +352,7 @@ void TMainForm::EnterSticker() {
 }
 
 void TMainForm::RecolourControlSquare() {
-    if (square_) square_->SetColour(Settings().StickerColor);
+    if (square_) square_->SetColour(sticker_.Background());
 }
 
 void TMainForm::Destroy() {

@@ -7,6 +7,8 @@
 #include "mainwindow/bar_drawing_win.h"
 #include "mainwindow/column_model.h"
 #include "mainwindow/percent_bar.h"
+#include "settings/theme.h"
+#include "ui/theme_win.h"
 
 namespace vx {
 
@@ -24,6 +26,15 @@ void TextAt(HDC dc, int x, int y, const std::string& text) {
 }
 
 }  // namespace
+
+// The default note follows a dark theme; colours of the user's own stay.
+COLORREF StickerView::Background() const {
+    return ResolveColour(StickerColoursFor(options_, AppTheme::Get().Kind()).background);
+}
+
+COLORREF StickerView::TextColour() const {
+    return ResolveColour(StickerColoursFor(options_, AppTheme::Get().Kind()).text);
+}
 
 void StickerView::Enter(HWND window) {
     window_ = window;
@@ -77,7 +88,7 @@ void StickerView::Paint(HDC target, const RECT& client) const {
     HDC dc = mirrored ? target : CreateCompatibleDC(target);
     UniqueBitmap bitmap(mirrored ? nullptr : CreateCompatibleBitmap(target, width, height));
     HGDIOBJ previousBitmap = mirrored ? nullptr : SelectObject(dc, bitmap.get());
-    const COLORREF background = ResolveColour(options_.StickerColor);
+    const COLORREF background = Background();
     HBRUSH fill = CreateSolidBrush(background);
     RECT all{0, 0, width, height};
     FillRect(dc, &all, fill);
@@ -90,7 +101,7 @@ void StickerView::Paint(HDC target, const RECT& client) const {
 
     HGDIOBJ previousFont = SelectObject(dc, font_.get());
     SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, ResolveColour(options_.StickerFontColor));
+    SetTextColor(dc, TextColour());
     const StickerMetrics metrics = Metrics();
     const auto& ids = list_.ShownIds();
     if (options_.StickerShowCols) {
@@ -109,7 +120,7 @@ void StickerView::Paint(HDC target, const RECT& client) const {
         const DriveRecord& drive = list_.Drives()[index];
         const int y = top + static_cast<int>(line) * rowHeight_;
         SelectObject(dc, font_.get());
-        SetTextColor(dc, ResolveColour(options_.StickerFontColor));
+        SetTextColor(dc, TextColour());
         TextAt(dc, 5, y, Trim(list_.RowCaptionOf(drive)));
         int k = 0;
         for (int id : ids) {
@@ -150,7 +161,7 @@ void StickerView::PaintPercentCell(HDC dc, const DriveRecord& drive, int right, 
     const PercentCell percent = PercentCellFor(drive, options_.ShowUsedPercents);
     const int left = right - metrics.valueWidth;
     int w = StickerBarWidth(metrics.valueWidth, left, windowWidth);
-    HBRUSH background = CreateSolidBrush(ResolveColour(options_.StickerColor));
+    HBRUSH background = CreateSolidBrush(Background());
     RECT clear{left + 5, y + 1, left + w + 7, y + rowHeight_ + lengthening - 2};
     FillRect(dc, &clear, background);
     DeleteObject(background);
@@ -184,7 +195,7 @@ void StickerView::PaintPercentCell(HDC dc, const DriveRecord& drive, int right, 
         IntersectClipRect(dc, arrowX, arrowTop, arrowX + arrowSize_.cx - 2, arrowTop + arrowSize_.cy);
         SelectObject(dc, arrowFont_.get());
         SetBkMode(dc, OPAQUE);
-        SetBkColor(dc, ResolveColour(options_.StickerColor));
+        SetBkColor(dc, Background());
         SetTextColor(dc, ResolveColour(arrow == TrendArrow::Up ? options_.UpArrowColor : options_.DownArrowColor));
         TextOutW(dc, arrowX - 1, arrowTop, arrow == TrendArrow::Up ? L"\u25B2" : L"\u25BC", 1);
         RestoreDC(dc, saved);

@@ -19,6 +19,9 @@ public:
     void Enter(HWND window);
     SIZE WindowSize() const;
     void Paint(HDC dc, const RECT& client) const;
+    // The note's background and text in the theme in force.
+    COLORREF Background() const;
+    COLORREF TextColour() const;
     // The drive of the line at a point of the window, by its index in the drive list.
     std::optional<size_t> DriveAt(POINT client) const;
     bool IsPercentClick(POINT client, int windowWidth) const;

@@ -15,6 +15,7 @@
 #include "ui/combo_win.h"
 #include "ui/help_win.h"
 #include "ui/mirroring_win.h"
+#include "ui/theme_win.h"
 
 namespace vx {
 
@@ -270,7 +271,7 @@ private:
     void DrawWay(const DRAWITEMSTRUCT& draw) {
         if (draw.itemID == static_cast<UINT>(-1) || draw.itemID >= ways_.size()) return;
         const bool selected = (draw.itemState & ODS_SELECTED) != 0;
-        FillRect(draw.hDC, &draw.rcItem, GetSysColorBrush(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
+        FillThemed(draw.hDC, draw.rcItem, selected ? COLOR_HIGHLIGHT : COLOR_WINDOW);
         const int way = ways_[draw.itemID].way;
         if (HICON icon = WayIcon(way))
             DrawIconEx(draw.hDC, draw.rcItem.left + 2, draw.rcItem.top, icon, form_->Scale(16), form_->Scale(16), 0,
@@ -278,7 +279,7 @@ private:
         SIZE letter{};
         GetTextExtentPoint32W(draw.hDC, L"A", 1, &letter);
         SetBkMode(draw.hDC, TRANSPARENT);
-        SetTextColor(draw.hDC, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+        SetTextColor(draw.hDC, ThemeColour(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
         const std::wstring text = Widen(ways_[draw.itemID].name);
         TextOutW(draw.hDC, draw.rcItem.left + 2 + form_->Scale(20), draw.rcItem.top + form_->Scale(15) - letter.cy,
                  text.c_str(), static_cast<int>(text.size()));

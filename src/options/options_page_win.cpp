@@ -1,5 +1,6 @@
 #include "options/options_page_win.h"
 #include "ui/mirroring_win.h"
+#include "ui/theme_win.h"
 
 namespace vx {
 
@@ -10,7 +11,7 @@ void AddDrawnImage(HIMAGELIST list, int size, const std::function<void(HDC dc, R
     UniqueBitmap mask(CreateBitmap(size, size, 1, 1, nullptr));
     HGDIOBJ previous = SelectObject(dc, image.get());
     RECT all{0, 0, size, size};
-    FillRect(dc, &all, GetSysColorBrush(COLOR_WINDOW));
+    FillThemed(dc, all, COLOR_WINDOW);
     draw(dc, all);
     SelectObject(dc, mask.get());
     PatBlt(dc, 0, 0, size, size, BLACKNESS);  // every pixel drawn

@@ -13,6 +13,7 @@
 #include "ui/help_win.h"
 #include "ui/input_query_win.h"
 #include "ui/mirroring_win.h"
+#include "ui/theme_win.h"
 
 namespace vx {
 
@@ -411,15 +412,19 @@ void TdlgResults::DrawRow(HDC dc, size_t row) {
     RECT bounds{};
     if (!ListView_GetItemRect(list, static_cast<int>(row), &bounds, LVIR_BOUNDS)) return;
     const bool selected = entries.Selected(row);
-    const COLORREF window = GetSysColor(COLOR_WINDOW);
+    const Palette& palette = AppTheme::Get().Colours();
+    const COLORREF window = AppTheme::Get().WindowColour();
     COLORREF back = window;
     if (selected) {
-        back = GetSysColor(COLOR_HIGHLIGHT);
+        back = palette.custom ? palette.highlight : GetSysColor(COLOR_HIGHLIGHT);
     } else if (controller_.RowShaded(0, row)) {
-        back = RGB(ShadedComponent(GetRValue(window)), ShadedComponent(GetGValue(window)),
-                   ShadedComponent(GetBValue(window)));
+        back = palette.custom ? palette.shaded
+                              : RGB(ShadedComponent(GetRValue(window)), ShadedComponent(GetGValue(window)),
+                                    ShadedComponent(GetBValue(window)));
     }
-    const COLORREF fore = GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT);
+    const COLORREF fore = selected
+                              ? (palette.custom ? palette.highlightText : GetSysColor(COLOR_HIGHLIGHTTEXT))
+                              : AppTheme::Get().WindowTextColour();
     SetDCBrushColor(dc, back);
     FillRect(dc, &bounds, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
 
@@ -446,10 +451,10 @@ void TdlgResults::DrawRow(HDC dc, size_t row) {
         COLORREF colour = fore;
         switch (controller_.CellColourOf(0, row, position)) {
             case ResultsController::CellColour::Growth:
-                if (!selected) colour = RGB(0, 0, 255);
+                if (!selected) colour = palette.growth;
                 break;
             case ResultsController::CellColour::Shrink:
-                if (!selected) colour = RGB(255, 0, 0);
+                if (!selected) colour = palette.shrink;
                 break;
             default:
                 break;

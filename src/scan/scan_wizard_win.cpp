@@ -19,6 +19,7 @@
 #include "scan/temp_masks_win.h"
 #include "ui/combo_win.h"
 #include "ui/dialogs_win.h"
+#include "ui/theme_win.h"
 
 namespace vx {
 
@@ -60,7 +61,7 @@ HIMAGELIST StateImages(int size) {
         HBITMAP bitmap = CreateCompatibleBitmap(screen, size, size);
         HGDIOBJ previous = SelectObject(dc, bitmap);
         RECT all{0, 0, size, size};
-        FillRect(dc, &all, GetSysColorBrush(COLOR_WINDOW));
+        FillThemed(dc, all, COLOR_WINDOW);
         if (state > 0) {
             const int margin = size / 8;
             RECT box{margin, margin, size - margin, size - margin};
@@ -69,7 +70,7 @@ HIMAGELIST StateImages(int size) {
             if (state == 2) {
                 const int inner = size / 4 + 1;
                 RECT square{inner, inner, size - inner, size - inner};
-                FillRect(dc, &square, GetSysColorBrush(COLOR_GRAYTEXT));
+                FillThemed(dc, square, COLOR_GRAYTEXT);
             }
         }
         SelectObject(dc, previous);

@@ -11,6 +11,7 @@
 #include "ui/combo_win.h"
 #include "ui/shortcut_win.h"
 #include "ui/mirroring_win.h"
+#include "ui/theme_win.h"
 
 namespace vx {
 
@@ -25,13 +26,16 @@ LRESULT CALLBACK PanelProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
         case WM_VSCROLL:
         case WM_CTLCOLORSTATIC:
         case WM_CTLCOLORBTN:
+        case WM_CTLCOLOREDIT:
+        case WM_CTLCOLORLISTBOX:
+        case WM_CTLCOLORSCROLLBAR:
         case WM_DRAWITEM:
         case WM_MEASUREITEM:
             return SendMessageW(GetAncestor(hwnd, GA_ROOT), message, wParam, lParam);
         case WM_ERASEBKGND: {
             RECT rect;
             GetClientRect(hwnd, &rect);
-            FillRect(reinterpret_cast<HDC>(wParam), &rect, GetSysColorBrush(COLOR_BTNFACE));
+            FillRect(reinterpret_cast<HDC>(wParam), &rect, AppTheme::Get().FaceBrush());
             return 1;
         }
         default:
@@ -139,6 +143,9 @@ bool Form::Build(HWND owner) {
     for (const auto& control : controls_) owned_.push_back(control.get());
     for (const auto& button : toolButtons_) owned_.push_back(button.get());
     for (const auto& item : menus_.Items()) owned_.push_back(item.get());
+    // The light theme is what the controls show by themselves.
+    theme_ = AppTheme::Get().Kind();
+    if (AppTheme::Get().Custom()) AppTheme::Get().Apply(hwnd_);
     return true;
 }
 
@@ -491,6 +498,10 @@ LRESULT Form::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
                     if (auto result = onNotify(control->Name(), header)) return *result;
                 }
             }
+            if (header->code == NM_CUSTOMDRAW && AppTheme::Get().Custom() &&
+                FindToolBarByHandle(header->hwndFrom)) {
+                return DrawThemedToolBar(reinterpret_cast<NMTBCUSTOMDRAW*>(lParam));
+            }
             if (header->code == TBN_GETINFOTIPW) {
                 auto* tip = reinterpret_cast<NMTBGETINFOTIPW*>(lParam);
                 if (ToolButton* button = FindToolButtonById(static_cast<UINT>(tip->iItem))) {
@@ -524,6 +535,37 @@ LRESULT Form::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_SIZE:
             Layout(LOWORD(lParam), HIWORD(lParam));
             return 0;
+        case WM_CTLCOLORSTATIC:
+        case WM_CTLCOLORBTN:
+        case WM_CTLCOLOREDIT:
+        case WM_CTLCOLORLISTBOX:
+        case WM_CTLCOLORDLG:
+        case WM_CTLCOLORSCROLLBAR:
+            if (auto brush = AppTheme::Get().ControlColour(message, reinterpret_cast<HDC>(wParam)))
+                return *brush;
+            break;
+        case WM_ERASEBKGND:
+            if (AppTheme::Get().Custom()) {
+                RECT rect;
+                GetClientRect(hwnd_, &rect);
+                FillRect(reinterpret_cast<HDC>(wParam), &rect, AppTheme::Get().FaceBrush());
+                return 1;
+            }
+            break;
+        case WM_SETTINGCHANGE:
+        case WM_THEMECHANGED:
+        case WM_SYSCOLORCHANGE:
+            // Every open window hears of the change; the first reads the new theme, each applies it.
+            if (IsThemeChangeMessage(message, wParam, lParam)) {
+                AppTheme& theme = AppTheme::Get();
+                theme.Refresh();
+                if (theme.Kind() != theme_) {
+                    theme_ = theme.Kind();
+                    theme.Apply(hwnd_);
+                    if (onThemeChanged) onThemeChanged();
+                }
+            }
+            break;
         case WM_MEASUREITEM: {
             auto* measure = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
             if (measure->CtlType == ODT_MENU) break;
@@ -555,6 +597,35 @@ LRESULT Form::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     return DefWindowProcW(hwnd_, message, wParam, lParam);
 }
 
+bool Form::FindToolBarByHandle(HWND handle) const {
+    for (const auto& control : controls_) {
+        if (control->Handle() == handle) return control->Design().kind == ControlKind::ToolBar;
+    }
+    return false;
+}
+
+// Tool bars in the dark theme: the form's ground and light captions.
+LRESULT Form::DrawThemedToolBar(NMTBCUSTOMDRAW* draw) {
+    const Palette& p = AppTheme::Get().Colours();
+    switch (draw->nmcd.dwDrawStage) {
+        case CDDS_PREERASE:
+            FillRect(draw->nmcd.hdc, &draw->nmcd.rc, AppTheme::Get().FaceBrush());
+            return CDRF_SKIPDEFAULT;
+        case CDDS_PREPAINT:
+            return CDRF_NOTIFYITEMDRAW;
+        case CDDS_ITEMPREPAINT:
+            draw->clrText = p.faceText;
+            draw->clrTextHighlight = p.faceText;
+            draw->clrBtnFace = p.face;
+            draw->clrBtnHighlight = p.line;
+            draw->clrHighlightHotTrack = p.line;
+            draw->clrMark = p.highlight;
+            return TBCDRF_USECDCOLORS | TBCDRF_HILITEHOTTRACK;
+        default:
+            return CDRF_DODEFAULT;
+    }
+}
+
 const Control* Form::FindControlById(UINT id) const {
     for (const auto& control : controls_) {
         if (static_cast<UINT>(GetDlgCtrlID(control->Handle())) == id) return control.get();
@@ -568,10 +639,13 @@ void Form::DrawListItem(const Control& control, const DRAWITEMSTRUCT& draw) {
     if (draw.itemID == static_cast<UINT>(-1)) return;
     const bool selected = (draw.itemState & ODS_SELECTED) != 0;
     const bool navigation = control.Design().kind == ControlKind::NavBar;
-    FillRect(draw.hDC, &draw.rcItem,
-             GetSysColorBrush(navigation ? COLOR_WINDOW
-                              : selected ? COLOR_HIGHLIGHT
-                                         : COLOR_WINDOW));
+    const AppTheme& theme = AppTheme::Get();
+    const Palette& palette = theme.Colours();
+    const bool highlighted = selected && !navigation;
+    SetDCBrushColor(draw.hDC, highlighted
+                                  ? (palette.custom ? palette.highlight : GetSysColor(COLOR_HIGHLIGHT))
+                                  : theme.WindowColour());
+    FillRect(draw.hDC, &draw.rcItem, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
     const std::wstring text = Widen(control.GetItem(ListProperty::Items, draw.itemID));
     LOGFONTW logFont{};
     GetObjectW(font_.get(), sizeof(logFont), &logFont);
@@ -585,8 +659,11 @@ void Form::DrawListItem(const Control& control, const DRAWITEMSTRUCT& draw) {
     COLORREF link = GetSysColor(COLOR_HOTLIGHT);
     // Some themes give links a colour too pale to read on a white list.
     if (GetRValue(link) * 3 + GetGValue(link) * 6 + GetBValue(link) > 1600) link = RGB(0, 102, 204);
-    SetTextColor(draw.hDC,
-                 navigation ? link : GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+    if (palette.custom) link = palette.link;
+    const COLORREF rowText = highlighted
+                                 ? (palette.custom ? palette.highlightText : GetSysColor(COLOR_HIGHLIGHTTEXT))
+                                 : theme.WindowTextColour();
+    SetTextColor(draw.hDC, navigation ? link : rowText);
     RECT textRect = draw.rcItem;
     textRect.left += Scale(navigation ? 8 : 2);
     DrawTextW(draw.hDC, text.c_str(), static_cast<int>(text.size()), &textRect,

@@ -9,6 +9,7 @@
 
 #include "core/form_design.h"
 #include "intl/component.h"
+#include "settings/theme.h"
 #include "ui/control_win.h"
 #include "ui/font_win.h"
 #include "ui/menu_win.h"
@@ -51,6 +52,8 @@ public:
 
     // Rows of owner-drawn combo and list boxes; false leaves the row to the toolkit.
     std::function<bool(const std::string& control, const DRAWITEMSTRUCT& draw)> onDrawItem;
+    // After the form took a new light or dark theme, for what its owner paints itself.
+    std::function<void()> onThemeChanged;
 
     // A key press that is a menu item's shortcut runs that item; true when it did.
     bool TranslateShortcut(const MSG& message);
@@ -84,6 +87,8 @@ private:
     void Layout(int width, int height);
     ToolButton* FindToolButtonById(UINT id) const;
     const Control* FindControlById(UINT id) const;
+    bool FindToolBarByHandle(HWND handle) const;
+    static LRESULT DrawThemedToolBar(NMTBCUSTOMDRAW* draw);
     void DrawListItem(const Control& control, const DRAWITEMSTRUCT& draw);
     static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
@@ -101,6 +106,7 @@ private:
     SIZE designedClient_{};
     bool modal_ = false;
     int modalResult_ = 0;
+    ThemeKind theme_ = ThemeKind::Light;  // the theme the window and its controls show
 };
 
 // Registers the container window class of panels, group boxes and tab sheets.
