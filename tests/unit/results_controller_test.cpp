@@ -455,6 +455,8 @@ TEST_F(ResultsControllerTest, AReportCutShortIsToldOnceItsListsAreShown) {
     Make(ScanKind::Duplicates);
     controller->Progress(kResultsLoadEnded);
     EXPECT_TRUE(view.informations.empty());
+    view = RecordingView();
+    Make(ScanKind::Duplicates);
     EXPECT_FALSE(controller->CloseQuery());
     controller->Progress(kResultsLoadCutShort);
     EXPECT_TRUE(view.informations.empty());
