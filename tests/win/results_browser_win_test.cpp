@@ -190,5 +190,33 @@ TEST(ResultsShell, RecyclesFilesIntoTheBinAndTellsFilesFromFolders) {
     EXPECT_FALSE(text.name.empty()) << "the type is known by the name alone";
 }
 
+// What the user meets after the report was made: a file in use by another program, one renamed
+// or deleted since. Nothing is destroyed, and every refusal is visible as a failure.
+TEST(ResultsShell, AFileInUseRenamedOrDeletedSinceTheReportIsLeftAsItIs) {
+    const std::wstring folder = Folder(L"vxbrowser-faults");
+    const std::wstring locked = folder + L"locked-" + std::to_wstring(GetTickCount64()) + L".bin";
+    const std::wstring renamed = folder + L"renamed.bin";
+    ASSERT_TRUE(WriteWholeFile(locked, "in use"));
+    ASSERT_TRUE(WriteWholeFile(renamed, "moved"));
+    ASSERT_TRUE(MoveFileW(renamed.c_str(), (folder + L"renamed-since.bin").c_str()));
+    WinResultsShell shell(nullptr);
+    {
+        // Opened without any sharing, as a program holding the file does.
+        const HANDLE holder = CreateFileW(locked.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+        ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+        shell.Recycle({Narrow(locked)});
+        EXPECT_TRUE(shell.Exists(Narrow(locked))) << "a file in use stays where it is";
+        EXPECT_EQ(ReadWholeFile(locked).value_or(""), "") << "and cannot even be read meanwhile";
+        CloseHandle(holder);
+    }
+    EXPECT_EQ(ReadWholeFile(locked), std::optional<std::string>("in use")) << "nothing of it lost";
+    EXPECT_FALSE(shell.IsFile(Narrow(renamed)));
+    EXPECT_FALSE(shell.Open(Narrow(renamed), Narrow(folder))) << "the browser says it cannot open the file";
+    shell.Recycle({Narrow(renamed)});  // gone meanwhile: the shell has nothing to do and says so to nobody
+    EXPECT_TRUE(shell.Exists(Narrow(folder + L"renamed-since.bin"))) << "the file under its new name is left alone";
+    DeleteFileW(locked.c_str());
+    DeleteFileW((folder + L"renamed-since.bin").c_str());
+}
+
 }  // namespace
 }  // namespace vx
