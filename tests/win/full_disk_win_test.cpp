@@ -135,6 +135,19 @@ TEST_F(FullDiskTest, AReportThatDoesNotFitIsLeftEmptyAndTheReasonTold) {
     EXPECT_EQ(text->substr(text->size() - 4), "\r\n\r\n");
 }
 
+// The whole-file writer of exports and language files: on a full disk it fails with the
+// system's reason and leaves no file cut short behind.
+TEST_F(FullDiskTest, AWholeFileThatDoesNotFitFailsAndLeavesNothing) {
+    Fill(4096);
+    const std::wstring path = disk + L"\\export.csv";
+    SetLastError(0);
+    EXPECT_FALSE(WriteWholeFile(path, std::string(64 * 1024, 'e')));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_DISK_FULL));
+    EXPECT_EQ(GetFileAttributesW(path.c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_TRUE(WriteWholeFile(path, "fits")) << "what fits is written";
+    EXPECT_EQ(ReadWholeFile(path), std::optional<std::string>("fits"));
+}
+
 TEST_F(FullDiskTest, AnImageThatDoesNotFitLeavesTheOldOneInForce) {
     Scan(ScanKind::Changes);
     EXPECT_EQ(KeepOrDropNewImages(files, Narrow(disk), true), "");
