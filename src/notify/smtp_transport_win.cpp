@@ -109,9 +109,9 @@ bool WinsockTransport::SendRaw(const char* data, size_t size) {
         const int sent = send(socket_, data, static_cast<int>(std::min<size_t>(size, 1 << 20)), 0);
         if (sent <= 0) {
             const int code = WSAGetLastError();
-            Fail(code == WSAETIMEDOUT                                ? "the server took too long"
+            Fail(code == WSAETIMEDOUT                               ? "the server took too long"
                  : code == WSAECONNRESET || code == WSAECONNABORTED ? "the server closed the connection"
-                                                                     : SystemMessage(code));
+                                                                    : SystemMessage(code));
             return false;
         }
         data += sent;
@@ -147,9 +147,9 @@ bool WinsockTransport::ReceiveRaw() {
         Fail("the server closed the connection");
     } else {
         const int code = WSAGetLastError();
-        Fail(code == WSAETIMEDOUT                                ? "the server did not answer in time"
+        Fail(code == WSAETIMEDOUT                               ? "the server did not answer in time"
              : code == WSAECONNRESET || code == WSAECONNABORTED ? "the server closed the connection"
-                                                                 : SystemMessage(code));
+                                                                : SystemMessage(code));
     }
     return false;
 }

@@ -378,7 +378,8 @@ void ResultsController::Delete() {
     UpdateCommandStates();
     if (!loading_) view_.SetThirdPanel(SpaceGivenBackText());
     if (!left.empty())
-        view_.ShowInformation(CatalogueText(files.size() == 1 ? kEntryFileMayBeInUse : kEntryFilesMayBeInUse) + left);
+        view_.ShowInformation(
+            CatalogueText(files.size() == 1 ? kEntryFileMayBeInUse : kEntryFilesMayBeInUse) + left);
 }
 
 void ResultsController::Open() {

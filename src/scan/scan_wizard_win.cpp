@@ -293,7 +293,8 @@ std::optional<LRESULT> ScanWizardWindow::OnMessage(UINT message, WPARAM wParam, 
             return 0;
         case UM_SCAN_DONE:
             // The scan's thread has ended (this is its last message): its outcome can be read.
-            wizard_.ScanDone(lParam != 0, scan_ ? scan_->Faults() : std::string(), scan_ && scan_->ReportLost());
+            wizard_.ScanDone(lParam != 0, scan_ ? scan_->Faults() : std::string(),
+                             scan_ && scan_->ReportLost());
             return 0;
         case kScanIgnored:
             return 0;

@@ -13,10 +13,12 @@ namespace {
 // Sets the settings key's access list, written as SDDL; true when set.
 bool SetAccess(const wchar_t* sddl) {
     HKEY key = nullptr;
-    if (RegOpenKeyExW(HKEY_CURRENT_USER, Widen(std::string(kSettingsKey)).c_str(), 0, WRITE_DAC, &key) != ERROR_SUCCESS)
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, Widen(std::string(kSettingsKey)).c_str(), 0, WRITE_DAC, &key) !=
+        ERROR_SUCCESS)
         return false;
     PSECURITY_DESCRIPTOR descriptor = nullptr;
-    const BOOL made = ConvertStringSecurityDescriptorToSecurityDescriptorW(sddl, SDDL_REVISION_1, &descriptor, nullptr);
+    const BOOL made =
+        ConvertStringSecurityDescriptorToSecurityDescriptorW(sddl, SDDL_REVISION_1, &descriptor, nullptr);
     const bool set = made && RegSetKeySecurity(key, DACL_SECURITY_INFORMATION, descriptor) == ERROR_SUCCESS;
     if (descriptor) LocalFree(descriptor);
     RegCloseKey(key);
@@ -53,7 +55,8 @@ TEST_F(FaultsTest, ASettingsKeyDeletedWhileTheProgramRunsIsWrittenAgainOnClose) 
     ASSERT_TRUE(settings.DeleteKeyTree(kSettingsKey));
     ASSERT_FALSE(settings.KeyExists(kSettingsKey));
     ASSERT_TRUE(Close(window, monitor));
-    EXPECT_EQ(ReadInteger(settings, kSettingsKey, "UpdateInterval"), 7) << "what the program held, not defaults";
+    EXPECT_EQ(ReadInteger(settings, kSettingsKey, "UpdateInterval"), 7)
+        << "what the program held, not defaults";
     EXPECT_EQ(ReadInteger(settings, kSettingsKey, "ShowIn"), 2);
     EXPECT_EQ(ReadString(settings, kSettingsKey, "TempFilesExts").substr(0, 7), " *.bak,");
 }
@@ -66,7 +69,8 @@ TEST_F(FaultsTest, ASettingsKeyMadeUnreadableWhileTheProgramRunsIsReadableAgainA
     ASSERT_TRUE(DenyReading());
     if (Readable()) {
         ASSERT_TRUE(Close(window, monitor));
-        GTEST_SKIP() << "Wine does not honour a registry key's security descriptor here: the key stays readable";
+        GTEST_SKIP()
+            << "Wine does not honour a registry key's security descriptor here: the key stays readable";
     }
     ASSERT_TRUE(Close(window, monitor));
     EXPECT_TRUE(Readable()) << "the next start would read nothing but defaults";
@@ -82,9 +86,11 @@ TEST_F(FaultsTest, ANetworkDriveThatNeverAnswersDoesNotHoldTheExit) {
     HWND window = Start(monitor);
     ASSERT_NE(window, nullptr);
     SetLever("network", "hang", true);
-    ASSERT_TRUE(WaitUntil([] { return GetFileAttributesW(ControlFile("network", "waiting").c_str()) !=
-                                      INVALID_FILE_ATTRIBUTES; },
-                          10000))
+    ASSERT_TRUE(WaitUntil(
+        [] {
+            return GetFileAttributesW(ControlFile("network", "waiting").c_str()) != INVALID_FILE_ATTRIBUTES;
+        },
+        10000))
         << "the network thread never asked";
     // Settings changed behind the program's back: only its save on exit brings them back.
     settings.WriteInteger(kSettingsKey, "UpdateInterval", 99);

@@ -177,8 +177,8 @@ TEST_F(MailTest, AServerThatDropsTheLineDribblesOrFloodsFailsInTimeWithItsReason
         int offset;
         const char* reason;
     };
-    for (const Case c : {Case{6, "closed the connection"}, Case{7, "did not answer in time"},
-                         Case{8, "too long"}}) {
+    for (const Case c :
+         {Case{6, "closed the connection"}, Case{7, "did not answer in time"}, Case{8, "too long"}}) {
         SCOPED_TRACE(c.offset);
         UseServer(Local(c.offset));
         Process monitor;

@@ -72,7 +72,9 @@ struct LockingFileSystem : PosixFileSystem {
         fullError = std::strerror(ENOSPC);
         return false;
     }
-    std::string LastError() const override { return fullError.empty() ? PosixFileSystem::LastError() : fullError; }
+    std::string LastError() const override {
+        return fullError.empty() ? PosixFileSystem::LastError() : fullError;
+    }
 };
 using FullAt = LockingFileSystem::FullAt;
 
@@ -261,8 +263,8 @@ TEST_F(ScanEngineTest, AReportCutShortByAFullDiskIsLeftEmptyAndSaysWhy) {
     File("c/old.tmp", "temporary");
     for (const ScanKind kind : {ScanKind::FreeSpace, ScanKind::Duplicates}) {
         for (const FullAt step : {FullAt::Create, FullAt::Write, FullAt::Flush, FullAt::Close}) {
-            SCOPED_TRACE(testing::Message() << "kind " << static_cast<int>(kind) << ", full at step "
-                                            << static_cast<int>(step));
+            SCOPED_TRACE(testing::Message()
+                         << "kind " << static_cast<int>(kind) << ", full at step " << static_cast<int>(step));
             // The last complete report of this kind stands until the scan begins.
             std::ofstream(fs::path(out) / ReportFileName(kind)) << "an older report";
             files.fullAt = step;
@@ -282,7 +284,8 @@ TEST_F(ScanEngineTest, AReportCutShortByAFullDiskIsLeftEmptyAndSaysWhy) {
 }
 
 TEST(PosixFileSystem, AWriteToAFullDeviceFailsWithTheSystemsReason) {
-    if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full here: the disk-full cases above still run";
+    if (access("/dev/full", W_OK) != 0)
+        GTEST_SKIP() << "no /dev/full here: the disk-full cases above still run";
     PosixFileSystem files;
     EXPECT_FALSE(files.WriteWhole("/dev/full", std::string(100000, 'x')));
     EXPECT_EQ(files.LastError(), std::strerror(ENOSPC));
@@ -459,8 +462,8 @@ TEST_F(ChangesTest, AFullDiskLeavesTheOldImageInForceAndSaysWhy) {
         EXPECT_EQ(bytesOf(image), stored);
         EXPECT_TRUE(engine->ReportFailed());
         EXPECT_EQ(Report(ScanKind::Changes), "");
-        EXPECT_EQ(engine->Faults(), engine->ReportPath() + ": " + std::strerror(ENOSPC) + "\n" + candidate.string() +
-                                        ": " + std::strerror(ENOSPC));
+        EXPECT_EQ(engine->Faults(), engine->ReportPath() + ": " + std::strerror(ENOSPC) + "\n" +
+                                        candidate.string() + ": " + std::strerror(ENOSPC));
     }
     // The candidate is written, but cannot replace the image.
     files.fullAt = FullAt::Rename;

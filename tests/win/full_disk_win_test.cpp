@@ -34,11 +34,13 @@ std::wstring Environment(const wchar_t* name) {
 
 std::string SystemText(DWORD code) {
     wchar_t* buffer = nullptr;
-    FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-                   code, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
+    FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+        code, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
     std::string text = buffer ? Narrow(buffer) : std::string();
     if (buffer) LocalFree(buffer);
-    while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) text.pop_back();
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' '))
+        text.pop_back();
     return text;
 }
 
@@ -90,7 +92,8 @@ protected:
     void Fill(uint64_t leave) {
         const uint64_t available = Available(disk);
         ASSERT_GT(available, leave);
-        ASSERT_TRUE(WriteWholeFile(disk + L"\\filler", std::string(static_cast<size_t>(available - leave), 'f')));
+        ASSERT_TRUE(
+            WriteWholeFile(disk + L"\\filler", std::string(static_cast<size_t>(available - leave), 'f')));
         ASSERT_LE(Available(disk), leave);
     }
     std::unique_ptr<ScanEngine> Scan(ScanKind kind) {
@@ -162,7 +165,8 @@ TEST_F(FullDiskTest, AnImageThatDoesNotFitLeavesTheOldOneInForce) {
     EXPECT_EQ(GetFileAttributesW(ImagePath(L".tmp").c_str()), INVALID_FILE_ATTRIBUTES)
         << "the cut-short candidate is gone";
     EXPECT_TRUE(engine->ReportFailed()) << "the changes report does not fit either";
-    EXPECT_EQ(ReadWholeFile(disk + L"\\" + Widen(ReportFileName(ScanKind::Changes))), std::optional<std::string>(""));
+    EXPECT_EQ(ReadWholeFile(disk + L"\\" + Widen(ReportFileName(ScanKind::Changes))),
+              std::optional<std::string>(""));
     EXPECT_EQ(KeepOrDropNewImages(files, Narrow(disk), true), "");
     EXPECT_EQ(ReadWholeFile(ImagePath(L".dat")), stored) << "the old image stays in force";
     // With room again the new state becomes the image.
@@ -181,7 +185,8 @@ TEST(ReadOnlyFolder, DataGoElsewhereAndAReportThereFailsWithItsReason) {
     EXPECT_FALSE(CanCreateFileIn(folder));
     const std::string local = Narrow(LocalAppDataFolder());
     ASSERT_FALSE(local.empty());
-    EXPECT_EQ(ChooseDataFolder(Narrow(folder), local, [](const std::string& f) { return CanCreateFileIn(Widen(f)); }),
+    EXPECT_EQ(ChooseDataFolder(Narrow(folder), local,
+                               [](const std::string& f) { return CanCreateFileIn(Widen(f)); }),
               local + "\\Brelling\\Vantorix");
     const std::wstring tree = ExeDirectoryWithSlash() + L"read-only tree";
     CreateDirectoryW(tree.c_str(), nullptr);

@@ -203,7 +203,8 @@ TEST(ResultsShell, AFileInUseRenamedOrDeletedSinceTheReportIsLeftAsItIs) {
     {
         // Opened without any sharing, as a program holding the file does. (The Recycle Bin is not
         // tried here: the shell then shows its own error box, which nobody would close.)
-        const HANDLE holder = CreateFileW(locked.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+        const HANDLE holder =
+            CreateFileW(locked.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
         ASSERT_NE(holder, INVALID_HANDLE_VALUE);
         EXPECT_TRUE(shell.IsFile(Narrow(locked))) << "a file in use is still a file to the browser";
         EXPECT_EQ(ReadWholeFile(locked).value_or(""), "") << "but cannot even be read meanwhile";

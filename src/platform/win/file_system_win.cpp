@@ -122,11 +122,13 @@ std::optional<std::string> WinFileSystem::ReadWhole(const std::string& path) {
 
 bool WinFileSystem::Failed(unsigned long code) {
     wchar_t* buffer = nullptr;
-    FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-                   code, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
+    FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+        code, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
     lastError_ = buffer ? Narrow(buffer) : std::string();
     if (buffer) LocalFree(buffer);
-    while (!lastError_.empty() && (lastError_.back() == '\n' || lastError_.back() == '\r' || lastError_.back() == ' '))
+    while (!lastError_.empty() &&
+           (lastError_.back() == '\n' || lastError_.back() == '\r' || lastError_.back() == ' '))
         lastError_.pop_back();
     if (lastError_.empty()) lastError_ = "error " + std::to_string(code);
     return false;

@@ -45,7 +45,8 @@ bool WriteWholeFile(const std::wstring& path, std::string_view bytes) {
         CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file) return false;
     // A full disk may show at any step, the last ones included.
-    if (WriteAll(file.get(), bytes) && FlushFileBuffers(file.get()) && CloseHandle(file.release())) return true;
+    if (WriteAll(file.get(), bytes) && FlushFileBuffers(file.get()) && CloseHandle(file.release()))
+        return true;
     // A file cut short would pass for a whole one: it goes.
     const DWORD error = GetLastError();
     file.reset();
