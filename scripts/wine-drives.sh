@@ -2,6 +2,9 @@
 #   A: floppy (removable, A or B)    D: optical              E: USB stick (removable, scripted)
 #   F: second fixed drive (scripted) N: network (scripted: can hang or fail)
 #   \\fileserver\share: a UNC folder
+# Besides, a folder "full" on a tmpfs of one megabyte, reached as VX_FULL_DISK through Z:, which
+# the tests fill up to see reports and disk images written to a full disk, and a folder
+# "readonly" on a tmpfs mounted read-only (VX_READONLY_FOLDER): even root cannot write there.
 # Scripted drives are FUSE volumes whose figures the tests set (tests/fixtures/scripted_volume.py);
 # where FUSE cannot be mounted they are plain folders and VX_SCRIPTED_VOLUMES is 0.
 VX_DRIVES_DIR="$VX_WINE_DIR/drives"
@@ -9,7 +12,7 @@ VX_SCRIPTED_DRIVES="usb:VXSTICK fixed:DATA network:NETDRIVE"
 
 vx_unmount_drives() {
     local name
-    for name in usb fixed network; do
+    for name in usb fixed network full readonly; do
         if mountpoint -q "$VX_DRIVES_DIR/$name" 2>/dev/null; then
             umount -l "$VX_DRIVES_DIR/$name" 2>/dev/null
         fi
@@ -58,6 +61,20 @@ vx_configure_drives() {
         vx_unmount_drives
         export VX_SCRIPTED_VOLUMES=0
         echo "FUSE is not available here: the scripted drives are plain folders and the tests that need their figures are skipped"
+    fi
+    mkdir -p "$VX_DRIVES_DIR/full"
+    if mount -t tmpfs -o size=1m vxfull "$VX_DRIVES_DIR/full" 2>/dev/null; then
+        export VX_FULL_DISK="Z:${VX_DRIVES_DIR//\//\\}\\full"
+    else
+        export VX_FULL_DISK=""
+        echo "A small tmpfs cannot be mounted here: the full-disk tests under Wine are skipped (their native counterparts with a disk that fails writes still run)"
+    fi
+    mkdir -p "$VX_DRIVES_DIR/readonly"
+    if mount -t tmpfs -o ro,size=64k vxreadonly "$VX_DRIVES_DIR/readonly" 2>/dev/null; then
+        export VX_READONLY_FOLDER="Z:${VX_DRIVES_DIR//\//\\}\\readonly"
+    else
+        export VX_READONLY_FOLDER=""
+        echo "A read-only tmpfs cannot be mounted here: the read-only folder tests under Wine are skipped"
     fi
     local devices="$WINEPREFIX/dosdevices"
     ln -sfn "$VX_DRIVES_DIR/floppy" "$devices/a:"

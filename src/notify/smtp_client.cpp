@@ -21,6 +21,7 @@ public:
 
     SmtpReply Read(const std::string& step) {
         SmtpReplyParser parser;
+        transport_.BeginReply();
         for (;;) {
             const auto line = transport_.ReadLine();
             if (!line) {

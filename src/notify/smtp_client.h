@@ -16,6 +16,9 @@ public:
     virtual bool Write(std::string_view data) = 0;
     // One line without its CR LF; none when the connection closed, failed or timed out.
     virtual std::optional<std::string> ReadLine() = 0;
+    // A reply of the server begins: its lines must all come within one time-out, however the
+    // server dribbles them out.
+    virtual void BeginReply() {}
     // The TLS handshake over the open connection; false with `Error()` saying why.
     virtual bool StartTls() = 0;
     virtual bool Secure() const = 0;

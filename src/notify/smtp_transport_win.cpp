@@ -108,7 +108,10 @@ bool WinsockTransport::SendRaw(const char* data, size_t size) {
     while (size > 0) {
         const int sent = send(socket_, data, static_cast<int>(std::min<size_t>(size, 1 << 20)), 0);
         if (sent <= 0) {
-            Fail(WSAGetLastError() == WSAETIMEDOUT ? "the server took too long" : SystemMessage(WSAGetLastError()));
+            const int code = WSAGetLastError();
+            Fail(code == WSAETIMEDOUT                               ? "the server took too long"
+                 : code == WSAECONNRESET || code == WSAECONNABORTED ? "the server closed the connection"
+                                                                    : SystemMessage(code));
             return false;
         }
         data += sent;
@@ -117,7 +120,23 @@ bool WinsockTransport::SendRaw(const char* data, size_t size) {
     return true;
 }
 
+void WinsockTransport::BeginReply() {
+    deadline_ = GetTickCount64() + timeoutMs_;
+}
+
 bool WinsockTransport::ReceiveRaw() {
+    if (deadline_ != 0) {
+        const ULONGLONG now = GetTickCount64();
+        fd_set readable;
+        FD_ZERO(&readable);
+        FD_SET(socket_, &readable);
+        const ULONGLONG left = deadline_ > now ? deadline_ - now : 0;
+        timeval wait{static_cast<long>(left / 1000), static_cast<long>((left % 1000) * 1000)};
+        if (left == 0 || select(0, &readable, nullptr, nullptr, &wait) == 0) {
+            Fail("the server did not answer in time");
+            return false;
+        }
+    }
     char buffer[16384];
     const int received = recv(socket_, buffer, sizeof(buffer), 0);
     if (received > 0) {
@@ -128,7 +147,9 @@ bool WinsockTransport::ReceiveRaw() {
         Fail("the server closed the connection");
     } else {
         const int code = WSAGetLastError();
-        Fail(code == WSAETIMEDOUT ? "the server did not answer in time" : SystemMessage(code));
+        Fail(code == WSAETIMEDOUT                               ? "the server did not answer in time"
+             : code == WSAECONNRESET || code == WSAECONNABORTED ? "the server closed the connection"
+                                                                : SystemMessage(code));
     }
     return false;
 }
@@ -226,6 +247,7 @@ bool WinsockTransport::StartTls() {
         return false;
     }
     haveCredentials_ = true;
+    BeginReply();
     if (!Handshake()) return false;
     if (QueryContextAttributesW(&context_, SECPKG_ATTR_STREAM_SIZES, &sizes_) != SEC_E_OK) {
         Fail("the secure connection failed");

@@ -1,5 +1,6 @@
 #pragma once
-// The mail client's connection: Winsock with time-outs on the connect and on every read, and
+// The mail client's connection: Winsock with time-outs on the connect, on every read and on
+// every whole reply (a server sending a byte now and then must not hold the thread), and
 // TLS through SChannel (STARTTLS or implicit), whose certificate the client checks itself.
 #include <winsock2.h>
 #include <windows.h>
@@ -27,6 +28,7 @@ public:
 
     bool Write(std::string_view data) override;
     std::optional<std::string> ReadLine() override;
+    void BeginReply() override;
     bool StartTls() override;
     bool Secure() const override { return secure_; }
     std::string Error() const override { return error_; }
@@ -44,6 +46,7 @@ private:
     std::string host_;
     bool allowUntrusted_;
     DWORD timeoutMs_;
+    ULONGLONG deadline_ = 0;  // of the reply or handshake under way; 0 for none
     SOCKET socket_ = INVALID_SOCKET;
     bool secure_ = false;
     std::string error_;

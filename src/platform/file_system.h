@@ -74,11 +74,16 @@ public:
 
     // Whole files the scan writes and reads for itself (reports, images).
     virtual std::optional<std::string> ReadWhole(const std::string& path) = 0;
-    // Creates or replaces the file; others may read it meanwhile. False when it cannot be written.
+    // Creates or replaces the file; others may read it meanwhile. True only when every byte was
+    // written, flushed to the disk and the file closed; after a failure (a full disk) the file
+    // holds any part of the bytes, and the caller must not leave it for complete.
     virtual bool WriteWhole(const std::string& path, std::string_view bytes) = 0;
     virtual bool Remove(const std::string& path) = 0;
-    // Replaces `to` when it exists.
+    // Replaces `to` when it exists, in one step: `to` is never missing meanwhile.
     virtual bool Rename(const std::string& from, const std::string& to) = 0;
+    // Why the last failed WriteWhole, Remove or Rename of this object failed, in the system's
+    // words ("There is not enough space on the disk."); empty when it cannot tell.
+    virtual std::string LastError() const { return {}; }
 };
 
 // FILETIME of a POSIX time in seconds and nanoseconds.

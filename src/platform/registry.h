@@ -35,6 +35,13 @@ public:
     virtual bool DeleteKeyTree(std::string_view key) = 0;
     virtual std::vector<std::string> ValueNames(std::string_view key) = 0;
     virtual std::vector<std::string> SubKeyNames(std::string_view key) = 0;
+    // A key that is there but may not be read any more (someone changed its permissions) is
+    // deleted, so that the writes after it create it anew, readable; false when it stays
+    // unreadable. Nothing happens to a readable or a missing key.
+    virtual bool MakeReadable(std::string_view key) {
+        (void)key;
+        return true;
+    }
 };
 
 // The direct routines shared by the whole program.

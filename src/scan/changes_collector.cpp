@@ -71,7 +71,12 @@ void ChangesCollector::CompareWithImage(const std::string& root) {
     auto image = ReadImage(files_, ImagePath(root), member, cancel_);
     const auto saveCandidate = [&] {
         events_.Status(0, kStatusSavingImage);
-        WriteImage(files_, CandidatePath(root), member, walked_);
+        const std::string candidate = CandidatePath(root);
+        if (WriteImage(files_, candidate, member, walked_)) return;
+        // A cut-short candidate must never become the image.
+        if (!imageFaults_.empty()) imageFaults_ += '\n';
+        imageFaults_ += candidate + ": " + files_.LastError();
+        files_.Remove(candidate);
     };
     if (!image || image->Empty() || cancel_) {
         saveCandidate();

@@ -45,6 +45,9 @@ public:
     const ChangesResults& Results() const { return results_; }
     // Whether any comparison found a difference.
     bool ChangesFound() const { return changesFound_; }
+    // The candidates that could not be written (a full disk), one line each ("path: reason");
+    // such a candidate is deleted, so that the disk's old image stays in force.
+    const std::string& ImageFaults() const { return imageFaults_; }
 
 private:
     std::string ImagePath(const std::string& root) const;
@@ -62,6 +65,7 @@ private:
     std::unordered_map<std::string, FileTimes> notOnDisk_;
     ChangesResults results_;
     bool changesFound_ = false;
+    std::string imageFaults_;
 };
 
 }  // namespace vx

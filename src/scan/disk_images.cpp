@@ -50,7 +50,7 @@ bool IsImageCandidateName(const std::string& name) {
     return id.size() == 8 && std::all_of(id.begin(), id.end(), hex);
 }
 
-void KeepOrDropNewImages(FileSystem& files, const std::string& folder, bool keep) {
+std::string KeepOrDropNewImages(FileSystem& files, const std::string& folder, bool keep) {
     std::vector<std::string> candidates;
     files.List(folder, [&](const DirEntry& entry) {
         if (!entry.directory && IsImageCandidateName(entry.name)) candidates.push_back(entry.name);
@@ -58,16 +58,19 @@ void KeepOrDropNewImages(FileSystem& files, const std::string& folder, bool keep
     });
     const char separator = files.Separator();
     const std::string base = !folder.empty() && folder.back() == separator ? folder : folder + separator;
+    std::string faults;
     for (const auto& name : candidates) {
         const std::string candidate = base + name;
         if (keep) {
+            // Replaced in one step: the old image is never gone before the new one is in place.
             const std::string image = base + name.substr(0, name.size() - 4) + ".dat";
-            files.Remove(image);
-            files.Rename(candidate, image);
-        } else {
-            files.Remove(candidate);
+            if (files.Rename(candidate, image)) continue;
+            faults += image + ": " + files.LastError() + "\n";
         }
+        files.Remove(candidate);
     }
+    if (!faults.empty()) faults.pop_back();
+    return faults;
 }
 
 std::string FolderImageName(const std::string& root) {

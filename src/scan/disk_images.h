@@ -19,8 +19,10 @@ std::optional<PathMap> ReadImage(FileSystem& files, const std::string& path, con
 bool WriteImage(FileSystem& files, const std::string& path, const std::string& member, const PathMap& map);
 
 // Finish of a changes scan: every image candidate of the folder ("C-1A2B3C4D.tmp") becomes its
-// disk's image, or is deleted. Other ".tmp" files are never touched.
-void KeepOrDropNewImages(FileSystem& files, const std::string& folder, bool keep);
+// disk's image, or is deleted. Other ".tmp" files are never touched. A candidate that cannot
+// replace its image is deleted and the old image stays in force; the result then tells which
+// and why, one line each ("path: reason"), and is empty when all went well.
+std::string KeepOrDropNewImages(FileSystem& files, const std::string& folder, bool keep);
 bool IsImageCandidateName(const std::string& name);
 
 // The image name of a folder root: its drive's first character (or "F"), "-" and the CRC-32 of

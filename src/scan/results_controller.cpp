@@ -383,6 +383,12 @@ void ResultsController::Delete() {
         if (shell_.IsFile(path)) files.push_back(std::move(path));
     }
     if (!files.empty()) shell_.Recycle(files);
+    // A file in use (or one the shell would not move) is still there: its row stays, and the
+    // user learns which did not go.
+    std::string left;
+    for (const auto& path : files) {
+        if (shell_.Exists(path)) left += "\r\n" + path;
+    }
 
     const RemovalOutcome outcome =
         list.RemoveGone([this](std::string_view path) { return shell_.Exists(std::string(path)); });
@@ -392,6 +398,9 @@ void ResultsController::Delete() {
     SetStatus(TotalsText(category_));
     UpdateCommandStates();
     if (!loading_) view_.SetThirdPanel(SpaceGivenBackText());
+    if (!left.empty())
+        view_.ShowInformation(
+            CatalogueText(files.size() == 1 ? kEntryFileMayBeInUse : kEntryFilesMayBeInUse) + left);
     // Told after the list shows what went.
     if (!keptMessage_.empty()) view_.ShowInformation(std::exchange(keptMessage_, std::string()));
 }

@@ -36,7 +36,7 @@ std::string ScanEngine::ReportPath() const {
 bool ScanEngine::Execute() {
     // The report of this kind is emptied first: an empty file stands for a scan still running.
     if (!services_.files->WriteWhole(ReportPath(), "")) {
-        reportFailed_ = true;
+        ReportLost();
         return false;
     }
     switch (in_.kind) {
@@ -116,8 +116,23 @@ bool ScanEngine::WriteReport() {
     content.creationTime = services_.now ? services_.now() : std::string();
     const std::string text = WriteReportText(content, [this] { return cancel_.load(); });
     const bool written = services_.files->WriteWhole(ReportPath(), text);
-    if (!written) reportFailed_ = true;
+    if (!written) ReportLost();
     return written;
+}
+
+// A report cut short (a full disk) would read as a complete one with fewer entries: it is
+// emptied, which frees its space, or deleted, and the reason kept for the user.
+void ScanEngine::ReportLost() {
+    reportFailed_ = true;
+    reportFault_ = ReportPath() + ": " + services_.files->LastError();
+    if (!services_.files->WriteWhole(ReportPath(), "")) services_.files->Remove(ReportPath());
+}
+
+std::string ScanEngine::Faults() const {
+    std::string faults = reportFault_;
+    const std::string& images = changes_.ImageFaults();
+    if (!faults.empty() && !images.empty()) faults += '\n';
+    return faults + images;
 }
 
 }  // namespace vx

@@ -65,7 +65,11 @@ public:
     const DuplicateResults& Duplicates() const { return duplicates_.Results(); }
     uint32_t FileCount() const { return walker_.FileCount(); }
     bool ChangesFound() const { return changes_.ChangesFound(); }
+    // The report could not be written whole: it is left empty, never cut short.
     bool ReportFailed() const { return reportFailed_; }
+    // What went wrong with the files the scan writes (the report, the image candidates), one line
+    // each ("path: reason"), for the user; empty when nothing did.
+    std::string Faults() const;
     std::string ReportPath() const;
 
 private:
@@ -73,6 +77,7 @@ private:
     bool ScanForChanges();
     bool ScanForDuplicates();
     bool WriteReport();
+    void ReportLost();
 
     ScanInputs in_;
     ScanServices services_;
@@ -83,6 +88,7 @@ private:
     ChangesCollector changes_;
     DuplicatesCollector duplicates_;
     bool reportFailed_ = false;
+    std::string reportFault_;
 };
 
 }  // namespace vx

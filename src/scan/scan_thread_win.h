@@ -43,6 +43,9 @@ public:
     void Cancel();
     // The folder being walked, for the wizard's 250 ms timer.
     std::string CurrentFolder() const;
+    // Once UM_SCAN_DONE came: what the scan could not write (ScanEngine::Faults).
+    std::string Faults() const { return engine_->Faults(); }
+    bool ReportFailed() const { return engine_->ReportFailed(); }
 
 private:
     class Messages;

@@ -340,7 +340,9 @@ void ScanWizard::ScanStatus(uint32_t value, int code) {
     }
 }
 
-void ScanWizard::ScanDone(bool results) {
+void ScanWizard::ScanDone(bool results, const std::string& faults, bool reportLost) {
+    faults_ = faults;
+    reportLost_ = reportLost;
     view_.ForgetScan();
     view_.StopPathTimer();
     scanning_ = false;
@@ -402,6 +404,12 @@ void ScanWizard::ShowResults() {
             }
             break;
     }
+    // Never "results saved" when they were not: the page says what could not be written and why.
+    if (!cancelled_ && !faults_.empty()) {
+        view_.SetResultText(faults_);
+        if (reportLost_) view_.SetViewResults(false, false);
+        view_.Log(faults_);
+    }
 }
 
 void ScanWizard::Finish() {
@@ -411,7 +419,11 @@ void ScanWizard::Finish() {
             break;
         case ScanKind::Changes: {
             const bool keep = view_.KeepImageTicked() && view_.KeepImageShown();
-            view_.KeepOrDropNewImages(keep);
+            const std::string faults = view_.KeepOrDropNewImages(keep);
+            if (!faults.empty()) {
+                view_.Log(faults);
+                view_.ShowMessage(faults);
+            }
             context_.options->StoreCurrentResult = view_.KeepImageTicked();
             if (scanResults_ && view_.ViewResultsTicked()) view_.PostToMainWindow(UM_SHOW_CHANGES_RESULTS);
             break;

@@ -84,7 +84,8 @@ public:
     virtual std::optional<uintptr_t> LoadDigestLibrary() = 0;
     virtual void FreeDigestLibrary() = 0;
     virtual bool ChangesReportEmpty() = 0;
-    virtual void KeepOrDropNewImages(bool keep) = 0;
+    // What could not be kept, for the user; empty when all went well.
+    virtual std::string KeepOrDropNewImages(bool keep) = 0;
 
     virtual void SetTrayTip(const std::string& text) = 0;
     virtual void PostToMainWindow(uint32_t message) = 0;
@@ -153,7 +154,9 @@ public:
     void ScanStatus(uint32_t value, int code);
     void ScanPathOn() { view_.StartPathTimer(); }
     void ScanPathOff() { view_.StopPathTimer(); }
-    void ScanDone(bool results);
+    // `faults`: the files the scan could not write (a full disk), one line each; `reportLost`: the
+    // report among them, so there is nothing to view.
+    void ScanDone(bool results, const std::string& faults = {}, bool reportLost = false);
 
 private:
     void SetStep(int step);
@@ -173,6 +176,8 @@ private:
     int step_ = 1;
     bool cancelled_ = false;
     bool scanResults_ = false;
+    std::string faults_;
+    bool reportLost_ = false;
     bool scanFinished_ = false;
     bool digestLoaded_ = false;
     bool scanning_ = false;

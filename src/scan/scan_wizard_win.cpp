@@ -33,6 +33,8 @@ public:
     explicit ThreadScan(ScanRequest request) : scan_(std::move(request)) {}
     void Cancel() override { scan_.Cancel(); }
     std::string CurrentFolder() const override { return scan_.CurrentFolder(); }
+    std::string Faults() const override { return scan_.Faults(); }
+    bool ReportLost() const override { return scan_.ReportFailed(); }
 
 private:
     TScan scan_;
@@ -291,7 +293,9 @@ std::optional<LRESULT> ScanWizardWindow::OnMessage(UINT message, WPARAM wParam, 
             wizard_.ScanPathOff();
             return 0;
         case UM_SCAN_DONE:
-            wizard_.ScanDone(lParam != 0);
+            // The scan's thread has ended (this is its last message): its outcome can be read.
+            wizard_.ScanDone(lParam != 0, scan_ ? scan_->Faults() : std::string(),
+                             scan_ && scan_->ReportLost());
             return 0;
         case kScanIgnored:
             return 0;
@@ -556,9 +560,9 @@ bool ScanWizardWindow::ChangesReportEmpty() {
     return ReportIsEmpty(ScanKind::Changes);
 }
 
-void ScanWizardWindow::KeepOrDropNewImages(bool keep) {
+std::string ScanWizardWindow::KeepOrDropNewImages(bool keep) {
     WinFileSystem files;
-    vx::KeepOrDropNewImages(files, Narrow(DataFolder()), keep);
+    return vx::KeepOrDropNewImages(files, Narrow(DataFolder()), keep);
 }
 
 void ScanWizardWindow::SetTrayTip(const std::string& text) {

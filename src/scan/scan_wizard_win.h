@@ -27,6 +27,9 @@ public:
     virtual ~RunningScan() = default;
     virtual void Cancel() = 0;
     virtual std::string CurrentFolder() const = 0;
+    // After the scan's end: what it could not write, and whether the report was among it.
+    virtual std::string Faults() const { return {}; }
+    virtual bool ReportLost() const { return false; }
 };
 // Starts a scan that reports to `window` by its messages; none when it could not start.
 using ScanStarter = std::function<std::unique_ptr<RunningScan>(const WizardScanStart& start, HWND window,
@@ -93,7 +96,7 @@ public:
     std::optional<uintptr_t> LoadDigestLibrary() override;
     void FreeDigestLibrary() override;
     bool ChangesReportEmpty() override;
-    void KeepOrDropNewImages(bool keep) override;
+    std::string KeepOrDropNewImages(bool keep) override;
     void SetTrayTip(const std::string& text) override;
     void PostToMainWindow(uint32_t message) override;
     void Log(const std::string& line) override;

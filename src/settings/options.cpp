@@ -226,6 +226,8 @@ void LoadOptions(Registry& registry, Options& o, const LoadContext& context, std
 }
 
 bool SaveOptions(Registry& registry, const Options& o, std::string_view key) {
+    // Settings written into a key that cannot be read back would be lost at the next start.
+    registry.MakeReadable(key);
     Saver out(registry, key);
     out.Save("ResQuanity", o.ResQuanity);
     out.Save("SearchForTempFiles", o.SearchForTempFiles);

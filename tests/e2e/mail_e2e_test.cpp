@@ -1,6 +1,6 @@
 // E-mail notifications against real SMTP servers on 127.0.0.1 (tests/fixtures/smtp_server.py):
-// plain, with a login, STARTTLS, TLS from the first byte, an untrusted certificate and a server
-// that never answers.
+// plain, with a login, STARTTLS, TLS from the first byte, an untrusted certificate, and servers
+// that never answer, drop the line in the middle of the data, dribble or flood their replies.
 #include <windows.h>
 #include <wincrypt.h>
 
@@ -168,6 +168,35 @@ TEST_F(MailTest, AServerThatNeverAnswersFailsInTimeWhileTheWindowGoesOn) {
     const std::string reason = ReasonBoxes(monitor, 1000);
     EXPECT_LT(GetTickCount64() - started, 30000u);
     EXPECT_NE(reason.find("did not answer"), std::string::npos) << reason;
+}
+
+// Each fault ends in the reason box within the time-out (20 s per reply), the window answering
+// all the while, and no mail reported as sent.
+TEST_F(MailTest, AServerThatDropsTheLineDribblesOrFloodsFailsInTimeWithItsReason) {
+    struct Case {
+        int offset;
+        const char* reason;
+    };
+    for (const Case c :
+         {Case{6, "closed the connection"}, Case{7, "did not answer in time"}, Case{8, "too long"}}) {
+        SCOPED_TRACE(c.offset);
+        UseServer(Local(c.offset));
+        Process monitor;
+        HWND window = Start(monitor);
+        ASSERT_NE(window, nullptr);
+        const ULONGLONG started = GetTickCount64();
+        while (VisibleMessageBoxes(monitor.Id()).empty() && GetTickCount64() - started < 40000) {
+            DWORD_PTR result = 0;
+            const ULONGLONG before = GetTickCount64();
+            ASSERT_TRUE(SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 2000, &result));
+            EXPECT_LT(GetTickCount64() - before, 500u);
+            Sleep(250);
+        }
+        const std::string reason = ReasonBoxes(monitor, 1000);
+        EXPECT_LT(GetTickCount64() - started, 35000u) << reason;
+        EXPECT_NE(reason.find(c.reason), std::string::npos) << reason;
+        ASSERT_TRUE(Close(window, monitor));
+    }
 }
 
 }  // namespace

@@ -630,6 +630,31 @@ TEST_F(ResultsBrowserTest, ACloseDuringALoadClosesOnceTheLoaderHasStopped) {
     EXPECT_TRUE(Close(main, monitor));
 }
 
+// Another program deletes the report and puts a different one in its place while the browser
+// loads it: the browser shows one of the two whole, never a mixture, and goes on.
+TEST_F(ResultsBrowserTest, AReportReplacedWhileItLoadsShowsOneOfThemWhole) {
+    ASSERT_TRUE(WriteText(ReportFile("Changes.txt"), BigChangesReport(400000, 0, 0)));
+    Process monitor;
+    HWND main = Start(monitor);
+    ASSERT_NE(main, nullptr);
+    PostMessageW(main, UM_SHOW_CHANGES_RESULTS, 0, 0);
+    // At once, while the loader may still be reading it.
+    const ULONGLONG start = GetTickCount64();
+    while (!DeleteFileW(ReportFile("Changes.txt").c_str()) && GetTickCount64() - start < 30000) Sleep(1);
+    ASSERT_TRUE(WriteText(ReportFile("Changes.txt"), BigChangesReport(3, 0, 0)));
+    HWND browser = WaitForBrowser(monitor);
+    ASSERT_NE(browser, nullptr);
+    ASSERT_TRUE(WaitUntil(
+        [&] { return StartsWith(StatusText(BrowserControl(browser, "sbStatus")), L"Total:"); }, 120000));
+    const int rows = RemoteListView(BrowserControl(browser, "lvBiggest")).RowCount();
+    EXPECT_TRUE(rows == 400000 || rows == 3) << rows << " rows";
+    DWORD_PTR result = 0;
+    EXPECT_NE(SendMessageTimeoutW(browser, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &result), 0);
+    PostMessageW(browser, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(Closed(browser));
+    EXPECT_TRUE(Close(main, monitor));
+}
+
 TEST_F(ResultsBrowserTest, AReportOfHalfAMillionEntriesKeepsTheWindowAnswering) {
     ASSERT_TRUE(WriteText(ReportFile("Changes.txt"), BigChangesReport(400000, 50000, 50000)));
     Process monitor;

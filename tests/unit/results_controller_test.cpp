@@ -644,6 +644,15 @@ TEST_F(ResultsControllerTest, DeleteAsksThenRecyclesOnlyExistingFilesAndDropsThe
     EXPECT_EQ(view.status, "Total: 3 file(s), 70 bytes.");
     EXPECT_EQ(controller->List(0).SelectedCount(), 0u);
     EXPECT_FALSE(view.enabled[ResultsCommand::Delete]);
+    EXPECT_EQ(view.informations,
+              (std::vector<std::string>{"Please note that some of these files might be used by "
+                                        "other applications.\r\nC:\\locked"}))
+        << "the file the shell left is named";
+    // Everything gone: nothing to tell.
+    Select(0, {2});
+    controller->Delete();
+    EXPECT_EQ(view.informations.size(), 1u);
+    EXPECT_EQ(Paths(0), (std::vector<std::string>{"C:\\folder", "C:\\locked"}));
 }
 
 TEST_F(ResultsControllerTest, DeletingTwoOfThreeDuplicatesLeavesOneAndTheShadingAlternates) {

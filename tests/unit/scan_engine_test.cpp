@@ -3,6 +3,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -49,7 +52,31 @@ struct LockingFileSystem : PosixFileSystem {
         if (locked.count(path)) return false;
         return PosixFileSystem::ReadAll(path, piece);
     }
+
+    // A disk that is full from now on, failing at one step of a write: creating the file, writing
+    // (half the bytes reach the disk), flushing or closing (all of them reached it), or renaming.
+    // Writing nothing still works, as emptying a file frees its space.
+    enum class FullAt { Nowhere, Create, Write, Flush, Close, Rename };
+    FullAt fullAt = FullAt::Nowhere;
+    std::string fullError;
+    bool WriteWhole(const std::string& path, std::string_view bytes) override {
+        if (fullAt == FullAt::Nowhere || fullAt == FullAt::Rename || bytes.empty())
+            return PosixFileSystem::WriteWhole(path, bytes);
+        if (fullAt == FullAt::Write) PosixFileSystem::WriteWhole(path, bytes.substr(0, bytes.size() / 2));
+        if (fullAt == FullAt::Flush || fullAt == FullAt::Close) PosixFileSystem::WriteWhole(path, bytes);
+        fullError = std::strerror(ENOSPC);
+        return false;
+    }
+    bool Rename(const std::string& from, const std::string& to) override {
+        if (fullAt != FullAt::Rename) return PosixFileSystem::Rename(from, to);
+        fullError = std::strerror(ENOSPC);
+        return false;
+    }
+    std::string LastError() const override {
+        return fullError.empty() ? PosixFileSystem::LastError() : fullError;
+    }
 };
+using FullAt = LockingFileSystem::FullAt;
 
 class ScanEngineTest : public ::testing::Test {
 protected:
@@ -230,6 +257,42 @@ TEST_F(ScanEngineTest, AReportThatCannotBeWrittenEndsTheScanAtOnce) {
     EXPECT_EQ(engine.FileCount(), 0u);
 }
 
+TEST_F(ScanEngineTest, AReportCutShortByAFullDiskIsLeftEmptyAndSaysWhy) {
+    File("a/one.bin", "twins");
+    File("b/two.bin", "twins");
+    File("c/old.tmp", "temporary");
+    for (const ScanKind kind : {ScanKind::FreeSpace, ScanKind::Duplicates}) {
+        for (const FullAt step : {FullAt::Create, FullAt::Write, FullAt::Flush, FullAt::Close}) {
+            SCOPED_TRACE(testing::Message()
+                         << "kind " << static_cast<int>(kind) << ", full at step " << static_cast<int>(step));
+            // The last complete report of this kind stands until the scan begins.
+            std::ofstream(fs::path(out) / ReportFileName(kind)) << "an older report";
+            files.fullAt = step;
+            ScanEngine engine(Inputs(kind), Services(), events);
+            EXPECT_FALSE(engine.Execute()) << "no results to view";
+            EXPECT_TRUE(engine.ReportFailed());
+            EXPECT_EQ(Report(kind), "") << "never a report that reads as complete with fewer entries";
+            EXPECT_EQ(engine.Faults(), engine.ReportPath() + ": " + std::strerror(ENOSPC));
+        }
+    }
+    files.fullAt = FullAt::Nowhere;
+    ScanEngine engine(Inputs(ScanKind::FreeSpace), Services(), events);
+    engine.Execute();
+    EXPECT_FALSE(engine.ReportFailed());
+    EXPECT_EQ(engine.Faults(), "");
+    EXPECT_EQ(Read(ScanKind::FreeSpace).third.size(), 1u);
+}
+
+TEST(PosixFileSystem, AWriteToAFullDeviceFailsWithTheSystemsReason) {
+    if (access("/dev/full", W_OK) != 0)
+        GTEST_SKIP() << "no /dev/full here: the disk-full cases above still run";
+    PosixFileSystem files;
+    EXPECT_FALSE(files.WriteWhole("/dev/full", std::string(100000, 'x')));
+    EXPECT_EQ(files.LastError(), std::strerror(ENOSPC));
+    EXPECT_FALSE(files.Rename("/nonexistent/a", "/nonexistent/b"));
+    EXPECT_EQ(files.LastError(), std::strerror(ENOENT));
+}
+
 TEST_F(ScanEngineTest, DuplicatesOfThreeWithAnImpostorAndEmptyAndLockedFiles) {
     const std::string head(1024, 'h');
     File("a/one.bin", head + "same tail");
@@ -377,6 +440,46 @@ TEST_F(ChangesTest, TwoRootsAreComparedEachWithItsOwnImage) {
     EXPECT_TRUE(engine->Changes().resized.empty());
     // Each disk's walk reports from 0 % up.
     EXPECT_EQ(std::count(events.percents.begin(), events.percents.end(), 0), 2);
+}
+
+TEST_F(ChangesTest, AFullDiskLeavesTheOldImageInForceAndSaysWhy) {
+    File("a.txt", "aaa");
+    Scan({tree});
+    const fs::path image = fs::path(out) / (FolderImageName(tree) + ".dat");
+    const fs::path candidate = fs::path(out) / (FolderImageName(tree) + ".tmp");
+    const auto bytesOf = [](const fs::path& path) {
+        std::ifstream file(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(file), {});
+    };
+    const std::string stored = bytesOf(image);
+    ASSERT_FALSE(stored.empty());
+    File("b.txt", "bbbb");
+    for (const FullAt step : {FullAt::Create, FullAt::Write, FullAt::Flush, FullAt::Close}) {
+        SCOPED_TRACE(static_cast<int>(step));
+        files.fullAt = step;
+        Scan({tree}, true);
+        EXPECT_FALSE(fs::exists(candidate)) << "a candidate cut short is never left to become the image";
+        EXPECT_EQ(bytesOf(image), stored);
+        EXPECT_TRUE(engine->ReportFailed());
+        EXPECT_EQ(Report(ScanKind::Changes), "");
+        EXPECT_EQ(engine->Faults(), engine->ReportPath() + ": " + std::strerror(ENOSPC) + "\n" +
+                                        candidate.string() + ": " + std::strerror(ENOSPC));
+    }
+    // The candidate is written, but cannot replace the image.
+    files.fullAt = FullAt::Rename;
+    events = Recorder();
+    engine = std::make_unique<ScanEngine>(Inputs(ScanKind::Changes, {tree}), Services(), events);
+    engine->Execute();
+    EXPECT_EQ(engine->Faults(), "");
+    EXPECT_TRUE(fs::exists(candidate));
+    EXPECT_EQ(KeepOrDropNewImages(files, out, true), image.string() + ": " + std::strerror(ENOSPC));
+    EXPECT_EQ(bytesOf(image), stored);
+    EXPECT_FALSE(fs::exists(candidate)) << "nor kept for a later Finish";
+    // With space again the new state becomes the image.
+    files.fullAt = FullAt::Nowhere;
+    Scan({tree}, true);
+    EXPECT_EQ(engine->Faults(), "");
+    EXPECT_NE(bytesOf(image), stored);
 }
 
 TEST_F(ChangesTest, OnlyImageCandidatesAreKeptOrDropped) {

@@ -33,6 +33,7 @@ public:
     std::optional<uintptr_t> library = 4096;
     bool reportEmpty = false;
     std::vector<bool> keeps;
+    std::string keepFaults;
     std::vector<uint32_t> posted;
     bool closed = false, timer = false;
     int treeRefreshes = 0;
@@ -76,7 +77,10 @@ public:
     std::optional<uintptr_t> LoadDigestLibrary() override { return library; }
     void FreeDigestLibrary() override { ++frees; }
     bool ChangesReportEmpty() override { return reportEmpty; }
-    void KeepOrDropNewImages(bool keep) override { keeps.push_back(keep); }
+    std::string KeepOrDropNewImages(bool keep) override {
+        keeps.push_back(keep);
+        return keepFaults;
+    }
     void SetTrayTip(const std::string& text) override { trayTip = text; }
     void PostToMainWindow(uint32_t message) override { posted.push_back(message); }
     void Log(const std::string& line) override { log.push_back(line); }
@@ -442,6 +446,48 @@ TEST(ScanWizard, AYesGivenAfterTheScanEndedCancelsNothing) {
     EXPECT_FALSE(rig.wizard->Cancelled());
     EXPECT_EQ(rig.view.resultText, "Operation completed.\r\n" + CatalogueText(kEntryResultsSavedHint));
     EXPECT_EQ(rig.view.pathText, "");
+}
+
+TEST(ScanWizard, FilesTheScanCouldNotWriteAreShownInPlaceOfSuccess) {
+    const std::string faults = "C:\\VX\\Search.txt: There is not enough space on the disk.";
+    for (const ScanKind kind : {ScanKind::FreeSpace, ScanKind::Changes, ScanKind::Duplicates}) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        WizardRig lost(kind);
+        lost.view.viewTicked = true;
+        lost.wizard->Next();
+        lost.wizard->ScanDone(true, faults, true);
+        EXPECT_EQ(lost.view.resultText, faults);
+        EXPECT_FALSE(lost.view.viewEnabled) << "an emptied report has nothing to view";
+        EXPECT_FALSE(lost.view.viewTicked);
+        EXPECT_EQ(lost.view.log.back(), faults);
+        lost.wizard->Next();
+        EXPECT_TRUE(lost.view.posted.empty());
+    }
+    // Only an image candidate was lost: the report can still be viewed.
+    WizardRig image(ScanKind::Changes);
+    image.wizard->Next();
+    image.wizard->ScanDone(true, "C:\\VX\\C-1234ABCD.tmp: Disk full", false);
+    EXPECT_EQ(image.view.resultText, "C:\\VX\\C-1234ABCD.tmp: Disk full");
+    EXPECT_TRUE(image.view.viewEnabled);
+    // A cancelled scan says it was cancelled, whatever it could not write meanwhile.
+    WizardRig cancelled(ScanKind::FreeSpace);
+    cancelled.view.answerYes = true;
+    cancelled.wizard->Next();
+    cancelled.wizard->Cancel();
+    cancelled.wizard->ScanDone(false, faults, true);
+    EXPECT_EQ(cancelled.view.resultText, "Operation cancelled.\r\n" + CatalogueText(kEntryScanCancelledHint));
+}
+
+TEST(ScanWizard, AnImageThatCouldNotBeKeptIsToldAtFinish) {
+    WizardRig rig(ScanKind::Changes);
+    rig.view.reportEmpty = true;
+    rig.wizard->Next();
+    rig.wizard->ScanDone(true);
+    rig.view.keepFaults = "C:\\VX\\C-1234ABCD.dat: Disk full";
+    rig.wizard->Next();
+    EXPECT_EQ(rig.view.keeps, (std::vector<bool>{true}));
+    EXPECT_EQ(rig.view.messages, (std::vector<std::string>{rig.view.keepFaults}));
+    EXPECT_TRUE(rig.view.closed);
 }
 
 TEST(ScanWizard, CloseAndCancelOnTheFirstStepKeepTheFields) {

@@ -223,5 +223,35 @@ TEST(ResultsShell, ReadsWhatFilesHoldNowOnAWorkerThread) {
     EXPECT_TRUE(shell.ContentsOf({}).empty());
 }
 
+// What the user meets after the report was made: a file in use by another program, one renamed
+// or deleted since. Nothing is destroyed, and every refusal is visible as a failure.
+TEST(ResultsShell, AFileInUseRenamedOrDeletedSinceTheReportIsLeftAsItIs) {
+    const std::wstring folder = Folder(L"vxbrowser-faults");
+    const std::wstring locked = folder + L"locked-" + std::to_wstring(GetTickCount64()) + L".bin";
+    const std::wstring renamed = folder + L"renamed.bin";
+    ASSERT_TRUE(WriteWholeFile(locked, "in use"));
+    ASSERT_TRUE(WriteWholeFile(renamed, "moved"));
+    ASSERT_TRUE(MoveFileW(renamed.c_str(), (folder + L"renamed-since.bin").c_str()));
+    WinResultsShell shell(nullptr);
+    {
+        // Opened without any sharing, as a program holding the file does. (The Recycle Bin is not
+        // tried here: the shell then shows its own error box, which nobody would close.)
+        const HANDLE holder =
+            CreateFileW(locked.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+        ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+        EXPECT_TRUE(shell.IsFile(Narrow(locked))) << "a file in use is still a file to the browser";
+        EXPECT_EQ(ReadWholeFile(locked).value_or(""), "") << "but cannot even be read meanwhile";
+        CloseHandle(holder);
+    }
+    EXPECT_EQ(ReadWholeFile(locked), std::optional<std::string>("in use")) << "nothing of it lost";
+    // Renamed since: the browser hands the shell only what is a file now (opening or recycling a
+    // missing file would have the shell show its own error box).
+    EXPECT_FALSE(shell.IsFile(Narrow(renamed)));
+    EXPECT_FALSE(shell.Exists(Narrow(renamed)));
+    EXPECT_TRUE(shell.IsFile(Narrow(folder + L"renamed-since.bin")));
+    DeleteFileW(locked.c_str());
+    DeleteFileW((folder + L"renamed-since.bin").c_str());
+}
+
 }  // namespace
 }  // namespace vx

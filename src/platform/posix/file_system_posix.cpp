@@ -5,7 +5,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include <vector>
 
@@ -127,23 +129,34 @@ std::optional<std::string> PosixFileSystem::ReadWhole(const std::string& path) {
     return bytes;
 }
 
+bool PosixFileSystem::Failed(unsigned long code) {
+    lastError_ = std::strerror(static_cast<int>(code));
+    return false;
+}
+
 bool PosixFileSystem::WriteWhole(const std::string& path, std::string_view bytes) {
     Descriptor fd(open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
-    if (fd.get() < 0) return false;
+    if (fd.get() < 0) return Failed(errno);
     while (!bytes.empty()) {
         const ssize_t written = write(fd.get(), bytes.data(), bytes.size());
-        if (written <= 0) return false;
+        if (written < 0 && errno == EINTR) continue;
+        if (written < 0) return Failed(errno);
+        // A write that takes nothing would take nothing again.
+        if (written == 0) return Failed(ENOSPC);
         bytes.remove_prefix(static_cast<size_t>(written));
     }
-    return close(fd.release()) == 0;
+    // A full disk may only show when the data reach it.
+    if (fsync(fd.get()) != 0 && errno != EINVAL && errno != EROFS) return Failed(errno);
+    if (close(fd.release()) != 0) return Failed(errno);
+    return true;
 }
 
 bool PosixFileSystem::Remove(const std::string& path) {
-    return unlink(path.c_str()) == 0;
+    return unlink(path.c_str()) == 0 || Failed(errno);
 }
 
 bool PosixFileSystem::Rename(const std::string& from, const std::string& to) {
-    return rename(from.c_str(), to.c_str()) == 0;
+    return rename(from.c_str(), to.c_str()) == 0 || Failed(errno);
 }
 
 }  // namespace vx

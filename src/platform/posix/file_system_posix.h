@@ -16,6 +16,12 @@ public:
     bool WriteWhole(const std::string& path, std::string_view bytes) override;
     bool Remove(const std::string& path) override;
     bool Rename(const std::string& from, const std::string& to) override;
+    std::string LastError() const override { return lastError_; }
+
+private:
+    bool Failed(unsigned long code);
+
+    std::string lastError_;
 };
 
 }  // namespace vx

@@ -121,25 +121,46 @@ std::optional<std::string> WinFileSystem::ReadWhole(const std::string& path) {
     return bytes;
 }
 
+bool WinFileSystem::Failed(unsigned long code) {
+    wchar_t* buffer = nullptr;
+    FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+        code, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
+    lastError_ = buffer ? Narrow(buffer) : std::string();
+    if (buffer) LocalFree(buffer);
+    while (!lastError_.empty() &&
+           (lastError_.back() == '\n' || lastError_.back() == '\r' || lastError_.back() == ' '))
+        lastError_.pop_back();
+    if (lastError_.empty()) lastError_ = "error " + std::to_string(code);
+    return false;
+}
+
 bool WinFileSystem::WriteWhole(const std::string& path, std::string_view bytes) {
     UniqueFile file(CreateFileW(SystemPath(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
                                 FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file) return false;
+    if (!file) return Failed(GetLastError());
     while (!bytes.empty()) {
         const DWORD part = static_cast<DWORD>(std::min<size_t>(bytes.size(), 1u << 30));
         DWORD written = 0;
-        if (!WriteFile(file.get(), bytes.data(), part, &written, nullptr) || written == 0) return false;
+        if (!WriteFile(file.get(), bytes.data(), part, &written, nullptr)) return Failed(GetLastError());
+        // A short write goes on with the rest; one that takes nothing would take nothing again.
+        if (written == 0) return Failed(ERROR_DISK_FULL);
         bytes.remove_prefix(written);
     }
+    // A full disk may only show when the data reach it.
+    if (!FlushFileBuffers(file.get())) return Failed(GetLastError());
+    if (!CloseHandle(file.release())) return Failed(GetLastError());
     return true;
 }
 
 bool WinFileSystem::Remove(const std::string& path) {
-    return DeleteFileW(SystemPath(path).c_str()) != FALSE;
+    return DeleteFileW(SystemPath(path).c_str()) != FALSE || Failed(GetLastError());
 }
 
 bool WinFileSystem::Rename(const std::string& from, const std::string& to) {
-    return MoveFileExW(SystemPath(from).c_str(), SystemPath(to).c_str(), MOVEFILE_REPLACE_EXISTING) != FALSE;
+    return MoveFileExW(SystemPath(from).c_str(), SystemPath(to).c_str(),
+                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != FALSE ||
+           Failed(GetLastError());
 }
 
 }  // namespace vx

@@ -12,7 +12,12 @@ bool WriteAll(HANDLE file, std::string_view bytes) {
     while (!bytes.empty()) {
         const DWORD chunk = bytes.size() > (1u << 30) ? (1u << 30) : static_cast<DWORD>(bytes.size());
         DWORD written = 0;
-        if (!WriteFile(file, bytes.data(), chunk, &written, nullptr) || written == 0) return false;
+        if (!WriteFile(file, bytes.data(), chunk, &written, nullptr)) return false;
+        // A write that takes nothing would take nothing again.
+        if (written == 0) {
+            SetLastError(ERROR_DISK_FULL);
+            return false;
+        }
         bytes.remove_prefix(written);
     }
     return true;
@@ -38,7 +43,16 @@ std::optional<std::string> ReadWholeFile(const std::wstring& path) {
 bool WriteWholeFile(const std::wstring& path, std::string_view bytes) {
     UniqueFile file(
         CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-    return file && WriteAll(file.get(), bytes);
+    if (!file) return false;
+    // A full disk may show at any step, the last ones included.
+    if (WriteAll(file.get(), bytes) && FlushFileBuffers(file.get()) && CloseHandle(file.release()))
+        return true;
+    // A file cut short would pass for a whole one: it goes.
+    const DWORD error = GetLastError();
+    file.reset();
+    DeleteFileW(path.c_str());
+    SetLastError(error);
+    return false;
 }
 
 bool AppendToFile(const std::wstring& path, std::string_view bytes) {

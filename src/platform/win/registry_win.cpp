@@ -136,6 +136,14 @@ bool WinRegistry::DeleteKeyTree(std::string_view key) {
     return RegDeleteKeyW(RootOf(hive_), Widen(key).c_str()) == ERROR_SUCCESS;
 }
 
+bool WinRegistry::MakeReadable(std::string_view key) {
+    UniqueHKey handle;
+    const LSTATUS status = RegOpenKeyExW(RootOf(hive_), Widen(key).c_str(), 0, KEY_READ, handle.put());
+    if (status != ERROR_ACCESS_DENIED) return true;
+    // Its subkeys cannot be listed: a key with any stays. Deleting needs only the DELETE right.
+    return RegDeleteKeyW(RootOf(hive_), Widen(key).c_str()) == ERROR_SUCCESS;
+}
+
 std::vector<std::string> WinRegistry::ValueNames(std::string_view key) {
     std::vector<std::string> names;
     UniqueHKey handle = OpenKey(hive_, key, KEY_READ);

@@ -19,6 +19,7 @@ public:
     bool DeleteKeyTree(std::string_view key) override;
     std::vector<std::string> ValueNames(std::string_view key) override;
     std::vector<std::string> SubKeyNames(std::string_view key) override;
+    bool MakeReadable(std::string_view key) override;
 
 private:
     bool WriteRaw(std::string_view key, std::string_view name, unsigned long type, const void* data,
