@@ -78,6 +78,8 @@ void DuplicatesCollector::ReadHead(Walked& walked) {
     // An empty file cannot be mapped: it never becomes a candidate.
     if (!head || head->size == 0 || head->bytes.empty()) return;
     walked.found.QuickCrc = static_cast<uint32_t>(Crc32Of(head->bytes));
+    // A head that holds the whole file is its digest too: the file is not opened again.
+    if (head->bytes.size() == head->size && !digests_.calcFile) walked.found.Digest = Md5Of(head->bytes);
     if (!walked.identity) walked.identity = head->identity;
     walked.readable = true;
 }
@@ -159,6 +161,10 @@ void DuplicatesCollector::FindGroups() {
         if (cancel_) break;
         TFound* file = &found(index);
         if (digests_.log) digests_.log("=MSG Start calc MD5 for file \"" + file->Path + "\"");
+        if (file->Digest) {
+            hashed(index);
+            continue;
+        }
         pool.Submit(index, [this, file] {
             if (!cancel_) file->Digest = Digest(file->Path);
         });
