@@ -67,7 +67,8 @@ void DuplicatesCollector::File(const std::string& folder, const DirEntry& entry)
 
 void DuplicatesCollector::ReadHeadLater(size_t index) {
     WorkPool& pool = Pool();
-    pool.Finished(2 * pool.Threads() - 1);
+    // Waits in steps of one job per thread: between two waits the walk goes on undisturbed.
+    if (++handedOut_ % pool.Threads() == 0) pool.Finished(pool.Threads());
     Walked* walked = &walked_[index];
     pool.Submit(index, [this, walked] { ReadHead(*walked); });
 }
@@ -156,8 +157,11 @@ void DuplicatesCollector::FindGroups() {
             events_.Status(count, kStatusFileCount);
     };
     WorkPool& pool = Pool();
+    size_t handedOut = 0;
     for (const size_t index : order) {
-        for (const size_t done : pool.Finished(2 * pool.Threads() - 1)) hashed(done);
+        if (++handedOut % pool.Threads() == 0) {
+            for (const size_t done : pool.Finished(pool.Threads())) hashed(done);
+        }
         if (cancel_) break;
         TFound* file = &found(index);
         if (digests_.log) digests_.log("=MSG Start calc MD5 for file \"" + file->Path + "\"");

@@ -79,6 +79,7 @@ private:
     std::deque<Walked> walked_;
     // Every size met: the index of its only file so far, or kShared once its files go to the pool.
     std::unordered_map<uint64_t, size_t> sizes_;
+    size_t handedOut_ = 0;  // heads handed to the pool
     DuplicateResults results_;
     // Last: its threads end before the entries they write go.
     std::unique_ptr<WorkPool> pool_;

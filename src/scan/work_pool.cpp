@@ -24,17 +24,21 @@ unsigned WorkPool::DefaultThreads() {
 }
 
 void WorkPool::Submit(size_t id, std::function<void()> job) {
+    bool wake = false;
     {
         std::lock_guard<std::mutex> guard(lock_);
         jobs_.emplace_back(id, std::move(job));
         ++pending_;
+        wake = idle_ > 0;
     }
-    queued_.notify_one();
+    if (wake) queued_.notify_one();
 }
 
 std::vector<size_t> WorkPool::Finished(size_t pending) {
     std::unique_lock<std::mutex> guard(lock_);
+    waitingFor_ = pending;
     finished_.wait(guard, [&] { return pending_ <= pending; });
+    waitingFor_ = static_cast<size_t>(-1);
     std::vector<size_t> done;
     done.swap(done_);
     return done;
@@ -45,19 +49,23 @@ void WorkPool::Work() {
         std::pair<size_t, std::function<void()>> job;
         {
             std::unique_lock<std::mutex> guard(lock_);
+            ++idle_;
             queued_.wait(guard, [&] { return stopping_ || !jobs_.empty(); });
+            --idle_;
             // Jobs still queued at the end are dropped: an owner that wants them waits with Finished.
             if (stopping_) return;
             job = std::move(jobs_.front());
             jobs_.pop_front();
         }
         job.second();
+        bool wake = false;
         {
             std::lock_guard<std::mutex> guard(lock_);
             done_.push_back(job.first);
             --pending_;
+            wake = waitingFor_ != static_cast<size_t>(-1) && pending_ <= waitingFor_;
         }
-        finished_.notify_all();
+        if (wake) finished_.notify_one();
     }
 }
 

@@ -41,6 +41,9 @@ private:
     std::deque<std::pair<size_t, std::function<void()>>> jobs_;
     std::vector<size_t> done_;
     size_t pending_ = 0;
+    // Wake-ups cost more than a small file's read: a thread is woken only when someone waits.
+    size_t idle_ = 0;                              // threads waiting for a job
+    size_t waitingFor_ = static_cast<size_t>(-1);  // Finished's bound while it waits; none: -1
     bool stopping_ = false;
     std::vector<std::thread> threads_;
 };
