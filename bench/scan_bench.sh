@@ -76,7 +76,7 @@ if [ -n "$drop" ]; then
     "$bench/vxscan" duplicates "$tree" --out "$out" 2>/dev/null || true
     awk -F'\t' 'NF > 2 { printf "%s%c", $1, 0 }' "$out/Duplicates.txt" >"$out/duplicate-files"
     echo "duplicate files: $(tr -cd '\0' <"$out/duplicate-files" | wc -c)," \
-        "$(xargs -0 du -cb <"$out/duplicate-files" | tail -1 | cut -f1) bytes"
+        "$(du -cb --files0-from="$out/duplicate-files" | tail -1 | cut -f1) bytes"
     commands=("${ours[@]}" "$bench/vxscan duplicates $tree --out $out")
     [ -n "$before" ] && commands+=("${theirs_before[@]}" "$before duplicates $tree --out $out/before")
     hyperfine -i --prepare "$drop" --runs "$runs" --export-json "$work/duplicates-cold.json" "${commands[@]}" \

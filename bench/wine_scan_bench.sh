@@ -25,9 +25,9 @@ winpath() { echo "Z:$(echo "$1" | tr / '\\')"; }
 echo "== the same engine under Wine, warm, the generated tree"
 hyperfine -i --warmup 1 --runs "$runs" --export-json "$work/wine.json" \
     -n "vxscan duplicates" "build/bench/bin/vxscan duplicates $tree --out $out" \
-    -n "vxscan.exe duplicates (Wine)" "$wine $work/wine-bin/vxscan.exe duplicates $(winpath "$tree") --out $(winpath "$out/wine")" \
+    -n "vxscan.exe duplicates (Wine)" "$wine $work/wine-bin/vxscan.exe duplicates '$(winpath "$tree")' --out '$(winpath "$out/wine")'" \
     -n "vxscan space" "build/bench/bin/vxscan space $tree --out $out" \
-    -n "vxscan.exe space (Wine)" "$wine $work/wine-bin/vxscan.exe space $(winpath "$tree") --out $(winpath "$out/wine")" \
+    -n "vxscan.exe space (Wine)" "$wine $work/wine-bin/vxscan.exe space '$(winpath "$tree")' --out '$(winpath "$out/wine")'" \
     -n "vxscan.exe start-up (Wine)" "$wine $work/wine-bin/vxscan.exe" >/dev/null 2>&1
 /usr/bin/python3 bench/medians.py "$work/wine.json"
 if command -v strace >/dev/null; then

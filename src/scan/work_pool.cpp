@@ -20,7 +20,7 @@ WorkPool::~WorkPool() {
 }
 
 unsigned WorkPool::DefaultThreads() {
-    return std::clamp(std::thread::hardware_concurrency(), 4u, 8u);
+    return std::clamp(std::thread::hardware_concurrency() * 2, 4u, 8u);
 }
 
 void WorkPool::Submit(size_t id, std::function<void()> job) {
