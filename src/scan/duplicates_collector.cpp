@@ -11,6 +11,9 @@ namespace vx {
 namespace {
 
 constexpr size_t kShared = static_cast<size_t>(-1);
+// Files per job: handing a single small file to another thread costs about as much as reading it.
+constexpr size_t kHeadsPerJob = 64;
+constexpr size_t kDigestsPerJob = 16;
 
 // Keeps the runs of at least two neighbours that are `same`, in their order.
 template <typename List, typename Same>
@@ -66,11 +69,19 @@ void DuplicatesCollector::File(const std::string& folder, const DirEntry& entry)
 }
 
 void DuplicatesCollector::ReadHeadLater(size_t index) {
+    heads_.push_back(&walked_[index]);
+    if (heads_.size() == kHeadsPerJob) HandOutHeads();
+}
+
+void DuplicatesCollector::HandOutHeads() {
+    if (heads_.empty()) return;
     WorkPool& pool = Pool();
     // Waits in steps of one job per thread: between two waits the walk goes on undisturbed.
     if (++handedOut_ % pool.Threads() == 0) pool.Finished(pool.Threads());
-    Walked* walked = &walked_[index];
-    pool.Submit(index, [this, walked] { ReadHead(*walked); });
+    pool.Submit(handedOut_, [this, heads = std::move(heads_)] {
+        for (Walked* walked : heads) ReadHead(*walked);
+    });
+    heads_.clear();
 }
 
 void DuplicatesCollector::ReadHead(Walked& walked) {
@@ -120,6 +131,7 @@ std::optional<Md5Digest> DuplicatesCollector::Digest(const std::string& path) {
 }
 
 void DuplicatesCollector::FindGroups() {
+    HandOutHeads();
     if (pool_) pool_->Finished(0);
     if (cancel_) return;
     events_.Status(0, kStatusHashing);
@@ -157,23 +169,30 @@ void DuplicatesCollector::FindGroups() {
             events_.Status(count, kStatusFileCount);
     };
     WorkPool& pool = Pool();
+    // Jobs of a few files each, numbered by their first place in `order`.
+    const auto hashedJob = [&](size_t first) {
+        for (size_t i = first; i < std::min(first + kDigestsPerJob, order.size()); ++i) hashed(order[i]);
+    };
     size_t handedOut = 0;
-    for (const size_t index : order) {
+    for (size_t first = 0; first < order.size(); first += kDigestsPerJob) {
         if (++handedOut % pool.Threads() == 0) {
-            for (const size_t done : pool.Finished(pool.Threads())) hashed(done);
+            for (const size_t done : pool.Finished(pool.Threads())) hashedJob(done);
         }
         if (cancel_) break;
-        TFound* file = &found(index);
-        if (digests_.log) digests_.log("=MSG Start calc MD5 for file \"" + file->Path + "\"");
-        if (file->Digest) {
-            hashed(index);
-            continue;
+        std::vector<TFound*> files;
+        for (size_t i = first; i < std::min(first + kDigestsPerJob, order.size()); ++i) {
+            TFound* file = &found(order[i]);
+            if (digests_.log) digests_.log("=MSG Start calc MD5 for file \"" + file->Path + "\"");
+            files.push_back(file);
         }
-        pool.Submit(index, [this, file] {
-            if (!cancel_) file->Digest = Digest(file->Path);
+        pool.Submit(first, [this, files = std::move(files)] {
+            for (TFound* file : files) {
+                if (cancel_) return;
+                if (!file->Digest) file->Digest = Digest(file->Path);
+            }
         });
     }
-    for (const size_t done : pool.Finished(0)) hashed(done);
+    for (const size_t done : pool.Finished(0)) hashedJob(done);
     if (cancel_) return;
 
     FoundList groups;

@@ -65,6 +65,7 @@ private:
     WorkPool& Pool();
     // Hands a file's head to the pool, with no more jobs in flight than the pool needs.
     void ReadHeadLater(size_t index);
+    void HandOutHeads();
     void ReadHead(Walked& walked);
     std::optional<Md5Digest> Digest(const std::string& path);
     // Indices of the readable files, in the walk's order, each physical file under its first name.
@@ -79,7 +80,8 @@ private:
     std::deque<Walked> walked_;
     // Every size met: the index of its only file so far, or kShared once its files go to the pool.
     std::unordered_map<uint64_t, size_t> sizes_;
-    size_t handedOut_ = 0;  // heads handed to the pool
+    std::vector<Walked*> heads_;  // the next job's heads
+    size_t handedOut_ = 0;        // jobs of heads handed to the pool
     DuplicateResults results_;
     // Last: its threads end before the entries they write go.
     std::unique_ptr<WorkPool> pool_;
