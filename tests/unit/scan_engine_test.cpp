@@ -1,5 +1,6 @@
 // The scan engine on real trees made by the tests.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -326,9 +327,12 @@ TEST_F(ScanEngineTest, TheReportIsTheSameWhateverTheNumberOfThreads) {
     fs::create_hard_link(root / "tree/d1/s1/f1", root / "tree/d6/link-of-f1");
     fs::create_hard_link(root / "tree/d2/s2/f2", root / "tree/d2/s2/link-of-f2");
     fs::create_directory_symlink(root / "tree/d3", root / "tree/d0/again");
-    // Read once now, so that the scans' reads leave the access times in the reports as they are.
+    // Access times an hour ahead: reads under "relatime" leave them alone, so the reports stay comparable.
+    const timespec times[2] = {{time(nullptr) + 3600, 0}, {0, UTIME_OMIT}};
     for (const auto& item : fs::recursive_directory_iterator(root / "tree")) {
-        if (item.is_regular_file()) std::ifstream(item.path(), std::ios::binary).get();
+        if (item.is_regular_file()) {
+            ASSERT_EQ(utimensat(AT_FDCWD, item.path().c_str(), times, 0), 0);
+        }
     }
 
     std::string first;
@@ -387,7 +391,8 @@ struct EndlessFileSystem : LockingFileSystem {
 };
 
 TEST_F(ScanEngineTest, ACancelEndsTheScanWhileEveryHashingThreadIsInsideAFile) {
-    for (int i = 0; i < 8; ++i) File("slow" + std::to_string(i), std::string(2000, 's'));
+    // Enough files for a job on each of the four threads (the pool hands out files in batches).
+    for (int i = 0; i < 64; ++i) File("slow" + std::to_string(i), std::string(2000, 's'));
     EndlessFileSystem endless;
     auto services = Services();
     services.files = &endless;
