@@ -17,6 +17,7 @@ int main(int argc, char** argv) {
     if (!files.ReadAll(argv[1], [&](const char* data, size_t size) {
             md5.Update(data, size);
             bytes += size;
+            return true;
         }))
         return 1;
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

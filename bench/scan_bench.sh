@@ -1,13 +1,23 @@
 #!/usr/bin/env bash
-# The scan engine against the tools people use: duplicates (jdupes, rdfind, fdupes), the largest
-# files (find | sort), MD5 (md5sum), and a changes scan with a stored image (time and peak memory).
-# Prints its figures; `make bench` runs it. Needs the optimised native build of build/bench.
+# The scan engine against the tools people use, each section in one go with its peers:
+# duplicates (jdupes, rdfind, rmlint, fdupes) warm on a real tree of this machine's files and on a
+# generated tree, and cold on the generated tree against the cold walk plus the cold read of the
+# duplicate files' bytes (4 readers); the free-space scan (gdu, find | sort) warm and cold; peak
+# memory per file of each scan kind; MD5 (md5sum); a changes scan with a stored image; the same
+# engine under Wine (vxscan.exe) when the Windows build is there. Prints its figures; `make bench`
+# runs it. Needs the optimised native build of build/bench.
+#
+# VX_BENCH_REAL (default /usr): the real tree. VX_BENCH_RUNS (default 3): timed runs per command.
+# VX_BENCH_BEFORE: another vxscan (an earlier build) timed beside this one.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bench=build/bench/bin
+bench=$(realpath build/bench/bin)
 work=${VX_BENCH_DIR:-build/bench-tree}
 files=${VX_BENCH_FILES:-200000}
-packages=(jdupes rdfind fdupes hyperfine time)
+real=${VX_BENCH_REAL:-/usr}
+runs=${VX_BENCH_RUNS:-3}
+before=${VX_BENCH_BEFORE:-}
+packages=(jdupes rdfind rmlint gdu fdupes hyperfine time)
 missing=()
 for p in "${packages[@]}"; do dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p"); done
 if [ ${#missing[@]} -gt 0 ]; then
@@ -15,28 +25,99 @@ if [ ${#missing[@]} -gt 0 ]; then
     DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
 
+echo "== $(date -u '+%Y-%m-%d %H:%M UTC'), commit $(git rev-parse --short HEAD 2>/dev/null || echo '?'), $(nproc) cores"
+echo "load:$(uptime | sed 's/.*load average//')"
 echo "== generating $files files in $work (once)"
 /usr/bin/python3 bench/make_tree.py "$work/tree" "$files"
-out="$work/out"
-rm -rf "$out"; mkdir -p "$out"
-echo "files: $(find "$work/tree" -type f | wc -l), bytes: $(du -sb "$work/tree" | cut -f1)"
+tree=$(realpath "$work/tree")
+mkdir -p "$work/out"
+out=$(realpath "$work/out")
+echo "files: $(find "$tree" -type f | wc -l), bytes: $(du -sb "$tree" | cut -f1); real tree $real: $(find "$real" -type f | wc -l) files"
 
-# Warm caches: every tool reads the same files from memory.
-cat "$work"/tree/*/*/* >/dev/null 2>&1 || true
+# Cold runs drop the page cache before every timed run, which needs root.
+drop=""
+if [ -w /proc/sys/vm/drop_caches ]; then
+    drop="sync; echo 3 > /proc/sys/vm/drop_caches"
+else
+    echo "NOTE: the page cache cannot be dropped here (not root, or no /proc/sys/vm/drop_caches):" \
+        "the cold runs are skipped"
+fi
 
-echo "== duplicates"
-hyperfine --warmup 1 --runs 3 --export-markdown "$work/duplicates.md" \
-    "$bench/vxscan duplicates $work/tree --out $out" \
-    "jdupes -r -q $work/tree" \
-    "rdfind -dryrun true -outputname $out/rdfind.txt $work/tree" \
-    "fdupes -r -q $work/tree" 2>&1 | grep -E "Time|±|faster" || true
-cat "$work/duplicates.md"
+# Every command is run with its output thrown away; vxscan exits with 1 when it finds nothing.
+ours=(-n vxscan)
+theirs_before=()
+[ -n "$before" ] && theirs_before=(-n "vxscan before")
 
-echo "== largest files"
-hyperfine --warmup 1 --runs 5 --export-markdown "$work/space.md" \
-    "$bench/vxscan space $work/tree --out $out" \
-    "find $work/tree -type f -printf '%s %p\n' | sort -n > $out/find.txt" >/dev/null 2>&1
-cat "$work/space.md"
+duplicates() {  # ROOT LABEL [fdupes]
+    local root=$1 label=$2
+    local commands=("${ours[@]}" "$bench/vxscan duplicates $root --out $out")
+    [ -n "$before" ] && commands+=("${theirs_before[@]}" "$before duplicates $root --out $out/before")
+    commands+=(-n "jdupes -r" "jdupes -r -q $root"
+        -n "rdfind" "rdfind -dryrun true -outputname $out/rdfind.txt $root"
+        -n "rmlint -T df" "rmlint -T df -o json:$out/rmlint.json $root")
+    [ "${3:-}" = fdupes ] && commands+=(-n "fdupes -r" "fdupes -r -q $root")
+    hyperfine -i -N --warmup 1 --runs "$runs" --export-json "$work/duplicates-$label.json" "${commands[@]}" \
+        >/dev/null 2>&1
+    /usr/bin/python3 bench/medians.py "$work/duplicates-$label.json"
+    "$bench/vxscan" duplicates "$root" --out "$out" 2>/dev/null || true
+    jdupes -r -q "$root" >"$out/jdupes.txt" 2>/dev/null || true
+    /usr/bin/python3 bench/compare_groups.py "$out/Duplicates.txt" "$out/jdupes.txt"
+}
+mkdir -p "$out/before"
+
+echo "== duplicates, warm, the real tree $real"
+duplicates "$real" real
+echo "== duplicates, warm, the generated tree"
+cat "$tree"/*/*/* >/dev/null 2>&1 || true
+duplicates "$tree" generated fdupes
+
+if [ -n "$drop" ]; then
+    echo "== duplicates, cold (page cache dropped before every run), the generated tree"
+    "$bench/vxscan" duplicates "$tree" --out "$out" 2>/dev/null || true
+    awk -F'\t' 'NF > 2 { printf "%s%c", $1, 0 }' "$out/Duplicates.txt" >"$out/duplicate-files"
+    echo "duplicate files: $(tr -cd '\0' <"$out/duplicate-files" | wc -c)," \
+        "$(du -cb --files0-from="$out/duplicate-files" | tail -1 | cut -f1) bytes"
+    commands=("${ours[@]}" "$bench/vxscan duplicates $tree --out $out")
+    [ -n "$before" ] && commands+=("${theirs_before[@]}" "$before duplicates $tree --out $out/before")
+    hyperfine -i --prepare "$drop" --runs "$runs" --export-json "$work/duplicates-cold.json" "${commands[@]}" \
+        -n "jdupes -r" "jdupes -r -q $tree > /dev/null" \
+        -n "rdfind" "rdfind -dryrun true -outputname $out/rdfind.txt $tree > /dev/null" \
+        -n "rmlint -T df" "rmlint -T df -o json:$out/rmlint.json $tree > /dev/null" \
+        -n "find (walk)" "find $tree > /dev/null" \
+        -n "read (4 readers)" "xargs -0 -P 4 -n 256 cat < $out/duplicate-files > /dev/null" >/dev/null 2>&1
+    /usr/bin/python3 bench/medians.py "$work/duplicates-cold.json" --limit "find (walk)+read (4 readers)"
+fi
+
+space() {  # ROOT LABEL [cold]
+    local root=$1 label=$2 prepare=()
+    [ "${3:-}" = cold ] && prepare=(--prepare "$drop")
+    local commands=("${ours[@]}" "$bench/vxscan space $root --out $out")
+    [ -n "$before" ] && commands+=("${theirs_before[@]}" "$before space $root --out $out/before")
+    hyperfine -i --warmup 1 --runs "$runs" "${prepare[@]}" --export-json "$work/space-$label.json" "${commands[@]}" \
+        -n "gdu -n" "gdu -n -p $root > /dev/null" \
+        -n "find | sort -n" "find $root -type f -printf '%s %p\n' | sort -n > $out/find.txt" >/dev/null 2>&1
+    /usr/bin/python3 bench/medians.py "$work/space-$label.json"
+}
+echo "== free-space scan, warm, the generated tree"
+space "$tree" generated
+echo "== free-space scan, warm, the real tree $real"
+space "$real" real
+if [ -n "$drop" ]; then
+    echo "== free-space scan, cold, the generated tree"
+    space "$tree" generated-cold cold
+fi
+
+echo "== peak memory per file, the generated tree ($files files)"
+count=$(find "$tree" -type f | wc -l)
+"$bench/vxscan" changes "$tree" --out "$out" --keep-image >/dev/null 2>&1 || true
+for program in "$bench/vxscan" $before; do
+    for kind in space changes duplicates; do
+        /usr/bin/time -v "$program" "$kind" "$tree" --out "$out" 2>"$work/time.txt" >/dev/null || true
+        peak=$(grep "Maximum resident" "$work/time.txt" | awk '{print $NF}')
+        printf '  %-40s %-10s peak %7d KiB, %6.1f bytes per file\n' "$program" "$kind" "$peak" \
+            "$(awk -v p="$peak" -v n="$count" 'BEGIN { print p * 1024 / n }')"
+    done
+done
 
 echo "== MD5 of 1 GiB"
 big="$work/big.bin"
@@ -47,19 +128,21 @@ hyperfine --warmup 1 --runs 5 --export-markdown "$work/md5.md" \
 cat "$work/md5.md"
 
 echo "== changes scan with a stored image"
-"$bench/vxscan" changes "$work/tree" --out "$out" --keep-image 2>/dev/null
-touch "$work/tree/d000/s00/new-file.dat"
-/usr/bin/time -v "$bench/vxscan" changes "$work/tree" --out "$out" 2>"$work/time.txt" >/dev/null || true
-rm -f "$work/tree/d000/s00/new-file.dat"
+"$bench/vxscan" changes "$tree" --out "$out" --keep-image 2>/dev/null
+touch "$tree/d000/s00/new-file.dat"
+/usr/bin/time -v "$bench/vxscan" changes "$tree" --out "$out" 2>"$work/time.txt" >/dev/null || true
+rm -f "$tree/d000/s00/new-file.dat"
 elapsed=$(grep "Elapsed" "$work/time.txt" | awk '{print $NF}')
 peak=$(grep "Maximum resident" "$work/time.txt" | awk '{print $NF}')
-pathbytes=$(find "$work/tree" -type f -printf '%P\n' | wc -c)
-count=$(find "$work/tree" -type f | wc -l)
+pathbytes=$(find "$tree" -type f -printf '%P\n' | wc -c)
 # The baseline: the same program doing a space scan (no maps) of the same tree.
-/usr/bin/time -v "$bench/vxscan" space "$work/tree" --out "$out" 2>"$work/time-space.txt" >/dev/null || true
+/usr/bin/time -v "$bench/vxscan" space "$tree" --out "$out" 2>"$work/time-space.txt" >/dev/null || true
 base=$(grep "Maximum resident" "$work/time-space.txt" | awk '{print $NF}')
 echo "changes scan: $elapsed elapsed, peak $peak KiB (a space scan of the same tree: $base KiB)"
 echo "relative path text: $pathbytes bytes for $count files"
 awk -v peak="$peak" -v base="$base" -v text="$pathbytes" -v n="$count" 'BEGIN {
     extra = (peak - base) * 1024 - 2 * text;
     printf "beyond the path text (twice: image and current map): %.0f bytes per file\n", extra / n }'
+
+bench/wine_scan_bench.sh "$tree" "$out"
+echo "load at the end:$(uptime | sed 's/.*load average//')"

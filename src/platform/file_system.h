@@ -67,8 +67,9 @@ public:
         std::optional<FileIdentity> identity;
     };
     virtual std::optional<Head> ReadHead(const std::string& path, size_t count) = 0;
-    // Reads the whole file from the start, in pieces; false when it cannot be opened or read.
-    virtual bool ReadAll(const std::string& path, const std::function<void(const char* data, size_t size)>& piece) = 0;
+    // Reads the whole file from the start, in pieces, until `piece` returns false; false when it
+    // cannot be opened or read, or was stopped.
+    virtual bool ReadAll(const std::string& path, const std::function<bool(const char* data, size_t size)>& piece) = 0;
     // The times of the file itself, empty when it cannot be opened.
     virtual std::optional<FileTimes> TimesOf(const std::string& path) = 0;
 

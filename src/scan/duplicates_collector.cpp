@@ -10,10 +10,15 @@ namespace vx {
 
 namespace {
 
+constexpr size_t kShared = static_cast<size_t>(-1);
+// Files per job: handing a single small file to another thread costs about as much as reading it.
+constexpr size_t kHeadsPerJob = 64;
+constexpr size_t kDigestsPerJob = 16;
+
 // Keeps the runs of at least two neighbours that are `same`, in their order.
-template <typename Same>
-void KeepRuns(FoundList& list, Same same) {
-    FoundList kept;
+template <typename List, typename Same>
+void KeepRuns(List& list, Same same) {
+    List kept;
     for (size_t i = 0; i < list.size();) {
         size_t end = i + 1;
         while (end < list.size() && same(list[i], list[end])) ++end;
@@ -35,6 +40,22 @@ DuplicatesCollector::DuplicatesCollector(FileSystem& files, ScanEvents& events,
       digests_(std::move(digests)),
       separator_(files.Separator()) {}
 
+DuplicatesCollector::~DuplicatesCollector() {
+    // The jobs in flight write into the entries: they end first.
+    if (pool_) pool_->Finished(0);
+}
+
+WorkPool& DuplicatesCollector::Pool() {
+    if (!pool_) {
+        // The external routine's safety between threads is not ours to assume.
+        const unsigned threads = digests_.calcFile  ? 1u
+                                 : digests_.threads ? digests_.threads
+                                                    : WorkPool::DefaultThreads();
+        pool_ = std::make_unique<WorkPool>(threads);
+    }
+    return *pool_;
+}
+
 void DuplicatesCollector::File(const std::string& folder, const DirEntry& entry) {
     // A file whose data is elsewhere cannot be compared without fetching it: never a candidate,
     // never opened.
@@ -42,20 +63,64 @@ void DuplicatesCollector::File(const std::string& folder, const DirEntry& entry)
         ++results_.notOnDisk;
         return;
     }
-    TFound candidate = FoundOf(folder, entry, separator_);
-    if (ComputeQuickCrc(candidate, entry.identity)) candidates_.push_back(std::move(candidate));
+    walked_.push_back(Walked{FoundOf(folder, entry, separator_), entry.identity, false});
+    const size_t index = walked_.size() - 1;
+    const auto [size, first] = sizes_.try_emplace(entry.size, index);
+    if (first) return;  // alone in its size so far: not opened
+    if (size->second != kShared) {
+        ReadHeadLater(size->second);
+        size->second = kShared;
+    }
+    ReadHeadLater(index);
 }
 
-bool DuplicatesCollector::ComputeQuickCrc(TFound& found, const std::optional<FileIdentity>& listed) {
-    const auto head = files_.ReadHead(found.Path, 1024);
+void DuplicatesCollector::ReadHeadLater(size_t index) {
+    heads_.push_back(&walked_[index]);
+    if (heads_.size() == kHeadsPerJob) HandOutHeads();
+}
+
+void DuplicatesCollector::HandOutHeads() {
+    if (heads_.empty()) return;
+    WorkPool& pool = Pool();
+    // Waits in steps of one job per thread: between two waits the walk goes on undisturbed.
+    if (++handedOut_ % pool.Threads() == 0) pool.Finished(pool.Threads());
+    pool.Submit(handedOut_, [this, heads = std::move(heads_)] {
+        for (Walked* walked : heads) ReadHead(*walked);
+    });
+    heads_.clear();
+}
+
+void DuplicatesCollector::ReadHead(Walked& walked) {
+    if (cancel_) return;
+    const auto head = files_.ReadHead(walked.found.Path, 1024);
     // An empty file cannot be mapped: it never becomes a candidate.
-    if (!head || head->size == 0 || head->bytes.empty()) return false;
-    found.QuickCrc = static_cast<uint32_t>(Crc32Of(head->bytes));
+    if (!head || head->size == 0 || head->bytes.empty()) return;
+    walked.found.QuickCrc = static_cast<uint32_t>(Crc32Of(head->bytes));
+    // A head that holds the whole file is its digest too: the file is not opened again.
+    if (head->bytes.size() == head->size && !digests_.calcFile) walked.found.Digest = Md5Of(head->bytes);
+    if (!walked.identity) walked.identity = head->identity;
+    walked.readable = true;
+}
+
+std::vector<size_t> DuplicatesCollector::FirstNamesOfReadable() const {
     // Two paths of one file (hard links, a folder reached twice) are never a pair: deleting the
-    // "copy" would delete the only one.
-    const auto identity = listed ? listed : head->identity;
-    if (identity && !seenFiles_.insert(*identity).second) return false;
-    return true;
+    // "copy" would delete the only one. Of the names of one file the first walked stays.
+    std::vector<std::pair<FileIdentity, size_t>> named;
+    std::vector<bool> kept(walked_.size(), false);
+    for (size_t i = 0; i < walked_.size(); ++i) {
+        if (!walked_[i].readable) continue;
+        kept[i] = true;
+        if (walked_[i].identity) named.emplace_back(*walked_[i].identity, i);
+    }
+    std::sort(named.begin(), named.end());
+    for (size_t i = 1; i < named.size(); ++i) {
+        if (named[i].first == named[i - 1].first) kept[named[i].second] = false;
+    }
+    std::vector<size_t> indices;
+    for (size_t i = 0; i < walked_.size(); ++i) {
+        if (kept[i]) indices.push_back(i);
+    }
+    return indices;
 }
 
 std::optional<Md5Digest> DuplicatesCollector::Digest(const std::string& path) {
@@ -63,51 +128,91 @@ std::optional<Md5Digest> DuplicatesCollector::Digest(const std::string& path) {
         if (auto digest = digests_.calcFile(path)) return digest;
     }
     Md5 md5;
-    if (!files_.ReadAll(path, [&](const char* data, size_t size) { md5.Update(data, size); }))
-        return std::nullopt;
+    const bool read = files_.ReadAll(path, [&](const char* data, size_t size) {
+        md5.Update(data, size);
+        return !cancel_;  // a cancel ends even a long file at once
+    });
+    if (!read) return std::nullopt;
     return md5.Final();
 }
 
 void DuplicatesCollector::FindGroups() {
+    HandOutHeads();
+    if (pool_) pool_->Finished(0);
     if (cancel_) return;
     events_.Status(0, kStatusHashing);
-    std::stable_sort(candidates_.begin(), candidates_.end(), [](const TFound& a, const TFound& b) {
-        return a.QuickCrc != b.QuickCrc ? a.QuickCrc < b.QuickCrc : a.Size < b.Size;
+    std::vector<size_t> candidates = FirstNamesOfReadable();
+    const auto found = [this](size_t index) -> TFound& { return walked_[index].found; };
+    std::stable_sort(candidates.begin(), candidates.end(), [&](size_t a, size_t b) {
+        const TFound &x = found(a), &y = found(b);
+        return x.QuickCrc != y.QuickCrc ? x.QuickCrc < y.QuickCrc : x.Size < y.Size;
     });
     // First sieve: only runs of equal checksum and size stay.
-    KeepRuns(candidates_,
-             [](const TFound& a, const TFound& b) { return a.QuickCrc == b.QuickCrc && a.Size == b.Size; });
-    if (cancel_) {
-        candidates_.clear();
-        return;
-    }
-    results_.hashCount = static_cast<uint32_t>(candidates_.size());
+    KeepRuns(candidates, [&](size_t a, size_t b) {
+        return found(a).QuickCrc == found(b).QuickCrc && found(a).Size == found(b).Size;
+    });
+    if (cancel_) return;
+    results_.hashCount = static_cast<uint32_t>(candidates.size());
     uint64_t total = 0;
-    for (const auto& found : candidates_) total += found.Size;
+    for (const size_t index : candidates) total += found(index).Size;
     events_.Status(static_cast<uint32_t>(total >> 32), kStatusHashTotalHigh);
     events_.Status(static_cast<uint32_t>(total), kStatusHashTotalLow);
+
+    // Hashed in the order of the file numbers; the progress is told here as each one finishes.
+    std::vector<size_t> order = candidates;
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        const auto &x = walked_[a].identity, &y = walked_[b].identity;
+        return x && y ? *x < *y : x.has_value() > y.has_value();
+    });
     uint32_t count = 0;
-    FoundList hashed;
-    hashed.reserve(candidates_.size());
-    for (auto& found : candidates_) {
-        if (cancel_) break;
-        if (digests_.log) digests_.log("=MSG Start calc MD5 for file \"" + found.Path + "\"");
-        found.Digest = Digest(found.Path);
-        if (!found.Digest) continue;  // dropped without a word
-        events_.Status(static_cast<uint32_t>(found.Size >> 32), kStatusHashedHigh);
-        events_.Status(static_cast<uint32_t>(found.Size), kStatusHashedLow);
+    const auto hashed = [&](size_t index) {
+        const TFound& file = found(index);
+        if (!file.Digest) return;  // dropped without a word
+        events_.Status(static_cast<uint32_t>(file.Size >> 32), kStatusHashedHigh);
+        events_.Status(static_cast<uint32_t>(file.Size), kStatusHashedLow);
         ++count;
         if (results_.hashCount < 200 || count < 20 || count % 10 == 0)
             events_.Status(count, kStatusFileCount);
-        hashed.push_back(std::move(found));
+    };
+    WorkPool& pool = Pool();
+    // Jobs of a few files each, numbered by their first place in `order`.
+    const auto hashedJob = [&](size_t first) {
+        for (size_t i = first; i < std::min(first + kDigestsPerJob, order.size()); ++i) hashed(order[i]);
+    };
+    size_t handedOut = 0;
+    for (size_t first = 0; first < order.size(); first += kDigestsPerJob) {
+        if (++handedOut % pool.Threads() == 0) {
+            for (const size_t done : pool.Finished(pool.Threads())) hashedJob(done);
+        }
+        if (cancel_) break;
+        std::vector<TFound*> files;
+        for (size_t i = first; i < std::min(first + kDigestsPerJob, order.size()); ++i) {
+            TFound* file = &found(order[i]);
+            if (digests_.log) digests_.log("=MSG Start calc MD5 for file \"" + file->Path + "\"");
+            files.push_back(file);
+        }
+        pool.Submit(first, [this, files = std::move(files)] {
+            for (TFound* file : files) {
+                if (cancel_) return;
+                if (!file->Digest) file->Digest = Digest(file->Path);
+            }
+        });
     }
-    candidates_.clear();
+    for (const size_t done : pool.Finished(0)) hashedJob(done);
     if (cancel_) return;
-    std::stable_sort(hashed.begin(), hashed.end(),
+
+    FoundList groups;
+    groups.reserve(candidates.size());
+    for (const size_t index : candidates) {
+        if (found(index).Digest) groups.push_back(std::move(found(index)));
+    }
+    walked_.clear();
+    sizes_.clear();
+    std::stable_sort(groups.begin(), groups.end(),
                      [](const TFound& a, const TFound& b) { return *a.Digest < *b.Digest; });
-    KeepRuns(hashed, [](const TFound& a, const TFound& b) { return *a.Digest == *b.Digest; });
-    results_.doubleCount = static_cast<uint32_t>(hashed.size());
-    results_.groups = std::move(hashed);
+    KeepRuns(groups, [](const TFound& a, const TFound& b) { return *a.Digest == *b.Digest; });
+    results_.doubleCount = static_cast<uint32_t>(groups.size());
+    results_.groups = std::move(groups);
     events_.Status(0, kStatusGroupsFinal);
 }
 

@@ -53,11 +53,11 @@ bool FolderWalker::Skipped(const std::string& folder) const {
     return folder.size() == skipped.size() || folder[skipped.size()] == separator_;
 }
 
-bool FolderWalker::Enter(const std::string& folder) {
+bool FolderWalker::Enter(const std::string& folder, const std::optional<FileIdentity>& listed) {
     SetCurrentFolder(folder);
     if (Skipped(folder)) return false;
     // Each physical folder once: a junction loop ends, and a second way into a folder adds nothing.
-    if (const auto identity = files_.Identity(folder)) {
+    if (const auto identity = listed ? listed : files_.Identity(folder)) {
         if (!walkedFolders_.insert(*identity).second) return false;
     }
     return true;

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdint>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -40,7 +41,7 @@ public:
     template <typename Collector>
     void Walk(const std::string& root, Collector& collector) {
         events_.PathOn();
-        WalkFolder(root, collector);
+        WalkFolder(root, std::nullopt, collector);
         events_.PathOff();
     }
 
@@ -51,14 +52,14 @@ public:
 
 private:
     template <typename Collector>
-    void WalkFolder(const std::string& folder, Collector& collector) {
-        if (!Enter(folder)) return;
+    void WalkFolder(const std::string& folder, const std::optional<FileIdentity>& listed, Collector& collector) {
+        if (!Enter(folder, listed)) return;
         files_.List(folder, [&](const DirEntry& entry) {
             if (cancel_) return false;
             if (entry.directory) {
                 if (!Descends(entry)) return true;
                 // Depth first, at once, before the next entry.
-                WalkFolder(JoinPath(folder, entry.name, separator_), collector);
+                WalkFolder(JoinPath(folder, entry.name, separator_), entry.identity, collector);
                 SetCurrentFolder(folder);
                 return !cancel_;
             }
@@ -69,8 +70,9 @@ private:
         });
     }
 
-    // False when the folder is skipped or was walked before.
-    bool Enter(const std::string& folder);
+    // False when the folder is skipped or was walked before; its identity is asked for when its
+    // listing did not tell it.
+    bool Enter(const std::string& folder, const std::optional<FileIdentity>& listed);
     bool Descends(const DirEntry& entry) const;
     bool Skipped(const std::string& folder) const;
     void SetCurrentFolder(const std::string& folder);

@@ -86,6 +86,7 @@ std::optional<FileContent> ContentOf(const std::string& path, std::atomic<uint64
         md5.Update(bytes, size);
         content.size += size;
         bytesRead += size;
+        return true;
     });
     if (!read) return std::nullopt;
     content.digest = md5.Final();

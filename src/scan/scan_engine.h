@@ -30,6 +30,7 @@ struct ScanInputs {
     bool excludeSystem = true;
     std::string windowsDir;    // skipped by free-space scans with excludeSystem; empty for none
     std::string reportFolder;  // where the report and the images lie
+    unsigned hashThreads = 0;  // threads reading and hashing the duplicates scan's files; 0: default
 };
 
 // What the engine needs of its surroundings besides the files.

@@ -1,14 +1,19 @@
 // The scan engine on real trees made by the tests.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
-
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <mutex>
+#include <random>
 #include <set>
+#include <thread>
 
 #include "platform/posix/file_system_posix.h"
 #include "scan/report.h"
@@ -44,11 +49,17 @@ struct Recorder : ScanEvents {
 // Fails to read the files it is told, as a locked file does (the tests run with every right).
 struct LockingFileSystem : PosixFileSystem {
     std::set<std::string> locked;
+    std::mutex openedLock;
+    std::multiset<std::string> headsRead;  // read from the pool's threads
     std::optional<Head> ReadHead(const std::string& path, size_t count) override {
+        {
+            std::lock_guard<std::mutex> guard(openedLock);
+            headsRead.insert(path);
+        }
         if (locked.count(path)) return std::nullopt;
         return PosixFileSystem::ReadHead(path, count);
     }
-    bool ReadAll(const std::string& path, const std::function<void(const char*, size_t)>& piece) override {
+    bool ReadAll(const std::string& path, const std::function<bool(const char*, size_t)>& piece) override {
         if (locked.count(path)) return false;
         return PosixFileSystem::ReadAll(path, piece);
     }
@@ -349,6 +360,130 @@ TEST_F(ScanEngineTest, StatusFourteenWhileHashingIsThinnedOutFrom200Files) {
     }
     EXPECT_EQ(counts, expected);
     EXPECT_EQ(engine.Duplicates().doubleCount, 250u);
+}
+
+// A tree with many groups: sizes shared by files of other contents, equal first kilobytes with
+// different tails, hard links, empty files, a second way into a folder.
+TEST_F(ScanEngineTest, TheReportIsTheSameWhateverTheNumberOfThreads) {
+    std::mt19937 random(1973);
+    const auto bytes = [&](size_t size) {
+        std::string text(size, 0);
+        for (auto& c : text) c = static_cast<char>('a' + random() % 3);  // equal heads are likely
+        return text;
+    };
+    std::vector<std::string> originals;
+    for (const size_t size : {1, 2, 700, 1024, 1025, 3000, 70000}) {
+        for (int variant = 0; variant < 4; ++variant) originals.push_back(bytes(size));
+    }
+    originals.push_back(bytes((1 << 20) + 1));  // longer than one piece of a read
+    originals.push_back(originals.back().substr(0, 1 << 20) + "x");
+    originals.push_back(std::string(1024, 'h') + "tail one");  // head and size alike
+    originals.push_back(std::string(1024, 'h') + "tail two");
+    std::map<std::string, std::string> contents;  // relative path -> bytes
+    for (int i = 0; i < 300; ++i) {
+        const std::string path = "d" + std::to_string(i % 7) + "/s" + std::to_string(i % 3) + "/f" + std::to_string(i);
+        contents[path] = i % 3 == 0 ? bytes(1 + random() % 5000) : originals[random() % originals.size()];
+        File(path, contents[path]);
+    }
+    for (int i = 0; i < 4; ++i) File("empty/e" + std::to_string(i), "");
+    fs::create_hard_link(root / "tree/d1/s1/f1", root / "tree/d6/link-of-f1");
+    fs::create_hard_link(root / "tree/d2/s2/f2", root / "tree/d2/s2/link-of-f2");
+    fs::create_directory_symlink(root / "tree/d3", root / "tree/d0/again");
+    // Access times an hour ahead: reads under "relatime" leave them alone, so the reports stay comparable.
+    const timespec times[2] = {{time(nullptr) + 3600, 0}, {0, UTIME_OMIT}};
+    for (const auto& item : fs::recursive_directory_iterator(root / "tree")) {
+        if (item.is_regular_file()) {
+            ASSERT_EQ(utimensat(AT_FDCWD, item.path().c_str(), times, 0), 0);
+        }
+    }
+
+    std::string first;
+    for (const unsigned threads : {1u, 2u, 4u, 8u}) {
+        auto in = Inputs(ScanKind::Duplicates);
+        in.hashThreads = threads;
+        events = Recorder();
+        ScanEngine engine(in, Services(), events);
+        ASSERT_TRUE(engine.Execute());
+        const std::string report = Report(ScanKind::Duplicates);
+        if (first.empty()) {
+            first = report;
+            // The groups themselves: each physical file once, the files of a group alike, and as
+            // many files as there are physical files whose content another one has.
+            const auto inode = [](const fs::path& path) {
+                struct stat info {};
+                return stat(path.c_str(), &info) == 0 ? info.st_ino : 0;
+            };
+            std::map<std::string, std::set<ino_t>> byContent;
+            for (const auto& [path, text] : contents) {
+                if (!text.empty()) byContent[text].insert(inode(root / "tree" / path));
+            }
+            size_t expected = 0;
+            for (const auto& [text, inodes] : byContent) expected += inodes.size() > 1 ? inodes.size() : 0;
+            const auto& groups = engine.Duplicates().groups;
+            EXPECT_EQ(groups.size(), expected);
+            std::set<ino_t> seen;
+            for (size_t i = 0; i < groups.size(); ++i) {
+                EXPECT_TRUE(seen.insert(inode(groups[i].Path)).second) << groups[i].Path << ": a file twice";
+                std::ifstream file(groups[i].Path, std::ios::binary);
+                const std::string text{std::istreambuf_iterator<char>(file), {}};
+                EXPECT_EQ(Md5Of(text), *groups[i].Digest) << groups[i].Path;
+            }
+        } else {
+            EXPECT_EQ(report, first) << threads << " threads";
+        }
+    }
+    EXPECT_NE(first.find("Doubles: "), std::string::npos);
+}
+
+// Reads of the files named `slow` never end by themselves: only the scan's cancel stops them.
+struct EndlessFileSystem : LockingFileSystem {
+    std::atomic<int> reading{0};
+    std::atomic<bool> ranOut{false};
+    bool ReadAll(const std::string& path, const std::function<bool(const char*, size_t)>& piece) override {
+        if (fs::path(path).filename().string().rfind("slow", 0) != 0) return LockingFileSystem::ReadAll(path, piece);
+        ++reading;
+        const std::string bytes(4096, 's');
+        for (int i = 0; i < 20000; ++i) {  // 20 s at most: a missed cancel fails rather than hangs
+            if (!piece(bytes.data(), bytes.size())) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ranOut = true;
+        return true;
+    }
+};
+
+TEST_F(ScanEngineTest, ACancelEndsTheScanWhileEveryHashingThreadIsInsideAFile) {
+    // Enough files for a job on each of the four threads (the pool hands out files in batches).
+    for (int i = 0; i < 64; ++i) File("slow" + std::to_string(i), std::string(2000, 's'));
+    EndlessFileSystem endless;
+    auto services = Services();
+    services.files = &endless;
+    auto in = Inputs(ScanKind::Duplicates);
+    in.hashThreads = 4;
+    ScanEngine engine(in, services, events);
+    std::thread canceller([&] {
+        // Once all four threads are reading, the cancel comes from another thread, as the wizard's does.
+        for (int i = 0; i < 20000 && endless.reading < 4; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        engine.Cancel();
+    });
+    EXPECT_FALSE(engine.Execute());
+    canceller.join();
+    EXPECT_EQ(endless.reading.load(), 4) << "the pool was busy, and no file was started after the cancel";
+    EXPECT_FALSE(endless.ranOut.load());
+    EXPECT_TRUE(engine.Duplicates().groups.empty());
+    EXPECT_EQ(Report(ScanKind::Duplicates), "") << "a cancelled duplicates scan writes no report";
+}
+
+TEST_F(ScanEngineTest, OnlyFilesThatShareTheirSizeAreOpened) {
+    for (int i = 1; i <= 50; ++i) File("unique/f" + std::to_string(i), std::string(static_cast<size_t>(i), 'u'));
+    File("a/pair", std::string(100, 'p'));
+    File("b/pair", std::string(100, 'p'));
+    File("b/same-size", std::string(100, 'q'));
+    ScanEngine engine(Inputs(ScanKind::Duplicates), Services(), events);
+    EXPECT_TRUE(engine.Execute());
+    EXPECT_EQ(files.headsRead, (std::multiset<std::string>{tree + "/a/pair", tree + "/b/pair", tree + "/b/same-size"}));
+    EXPECT_EQ(engine.Duplicates().doubleCount, 2u);
+    EXPECT_NE(Report(ScanKind::Duplicates).find("Total files: 53; MD5: 2; Doubles: 2"), std::string::npos);
 }
 
 class ChangesTest : public ScanEngineTest {

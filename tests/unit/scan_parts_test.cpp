@@ -323,11 +323,10 @@ struct ScriptedFiles : FileSystem {
         return Head{it->second.bytes.size(), it->second.bytes.substr(0, count),
                     FileIdentity{2, it->second.id}};
     }
-    bool ReadAll(const std::string& path, const std::function<void(const char*, size_t)>& piece) override {
+    bool ReadAll(const std::string& path, const std::function<bool(const char*, size_t)>& piece) override {
         const auto it = contents.find(path);
         if (it == contents.end()) return false;
-        piece(it->second.bytes.data(), it->second.bytes.size());
-        return true;
+        return piece(it->second.bytes.data(), it->second.bytes.size());
     }
     std::optional<FileTimes> TimesOf(const std::string& path) override {
         const auto it = times.find(path);

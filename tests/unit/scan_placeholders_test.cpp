@@ -62,7 +62,7 @@ struct PlaceholderFiles : PosixFileSystem {
         ++opens[path];
         return PosixFileSystem::ReadHead(path, count);
     }
-    bool ReadAll(const std::string& path, const std::function<void(const char*, size_t)>& piece) override {
+    bool ReadAll(const std::string& path, const std::function<bool(const char*, size_t)>& piece) override {
         ++opens[path];
         return PosixFileSystem::ReadAll(path, piece);
     }

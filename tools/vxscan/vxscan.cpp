@@ -13,7 +13,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: vxscan space|changes|duplicates ROOT... [--out DIR] [--results N] [--temp-masks TEXT] [--keep-image]\n"
-    "              [--include-system]\n"
+    "              [--include-system] [--threads N]\n"
     "  space       the largest, the least recently used and the temporary files (Search.txt)\n"
     "  changes     new, deleted and resized files since the image kept by --keep-image (Changes.txt)\n"
     "  duplicates  files with the same content (Duplicates.txt)\n"
@@ -21,6 +21,8 @@ constexpr const char* kUsage =
     "  --results N       how many largest and oldest files, 10 to 500 (default 100)\n"
     "  --temp-masks TEXT the masks of temporary files, e.g. \"*.bak, *.tmp\"\n"
     "  --keep-image      a changes scan keeps what it saw as the image for the next one\n"
+    "  --threads N       threads reading and hashing files of a duplicates scan, 1 to 64\n"
+    "                    (default: two per processor, at least 4, at most 8)\n"
     "  --include-system  also files and folders marked as system files, and the Windows folder\n"
     "                    (left out by default)\n"
     "  A root given as a drive letter and a colon (C:) is the whole drive.\n";
@@ -107,6 +109,11 @@ int RunVxScan(const std::vector<std::string>& arguments, VxScanPlatform& platfor
             const auto count = ParseWhole<int>(*text);
             if (!count || *count < 10 || *count > 500) return fail("--results takes a number from 10 to 500");
             inputs.resultCount = static_cast<int16_t>(*count);
+        } else if (argument == "--threads") {
+            const std::string* text = value();
+            const auto count = text ? ParseWhole<int>(*text) : std::nullopt;
+            if (!count || *count < 1 || *count > 64) return fail("--threads takes a number from 1 to 64");
+            inputs.hashThreads = static_cast<unsigned>(*count);
         } else if (argument == "--temp-masks") {
             const std::string* text = value();
             if (!text) return fail("--temp-masks needs a text");

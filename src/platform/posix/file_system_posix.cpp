@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include <memory>
 #include <vector>
 
 namespace vx {
@@ -53,13 +54,15 @@ bool PosixFileSystem::List(const std::string& folder, const std::function<bool(c
     if (!dir) return false;
     const int dirFd = fd.release();
     (void)dirFd;  // owned by the stream now
+    // One entry for the whole listing: its name's text is reused, not allocated for every file.
+    DirEntry found;
     while (dirent* item = readdir(dir)) {
-        const std::string name = item->d_name;
-        if (name == "." || name == "..") continue;
+        const char* name = item->d_name;
+        if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0))) continue;
         struct stat info {};
-        DirEntry found;
-        found.name = name;
-        if (fstatat(dirfd(dir), item->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        if (fstatat(dirfd(dir), name, &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        found.name.assign(name);
+        found.reparse = false;
         if (S_ISLNK(info.st_mode)) {
             found.reparse = true;
             // A link is what it points at; a dangling link is left out.
@@ -103,17 +106,20 @@ std::optional<FileSystem::Head> PosixFileSystem::ReadHead(const std::string& pat
     return head;
 }
 
-bool PosixFileSystem::ReadAll(const std::string& path, const std::function<void(const char*, size_t)>& piece) {
+bool PosixFileSystem::ReadAll(const std::string& path, const std::function<bool(const char*, size_t)>& piece) {
     Descriptor fd(open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (fd.get() < 0) return false;
-    posix_fadvise(fd.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
-    // One buffer per thread: a fresh megabyte for each of many small files costs more than reading them.
-    thread_local std::vector<char> buffer(1 << 20);
-    for (;;) {
-        const ssize_t got = read(fd.get(), buffer.data(), buffer.size());
+    // One buffer per thread: a fresh megabyte for each of many small files costs more than reading
+    // them. Left uninitialised, so that only the pages a thread's files fill are ever touched.
+    constexpr size_t kBuffer = 1 << 20;
+    thread_local const std::unique_ptr<char[]> buffer = std::make_unique_for_overwrite<char[]>(kBuffer);
+    for (bool first = true;; first = false) {
+        const ssize_t got = read(fd.get(), buffer.get(), kBuffer);
         if (got < 0) return false;
         if (got == 0) return true;
-        piece(buffer.data(), static_cast<size_t>(got));
+        // Only a file longer than one buffer gains from the system's read-ahead hint.
+        if (first && static_cast<size_t>(got) == kBuffer) posix_fadvise(fd.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
+        if (!piece(buffer.get(), static_cast<size_t>(got))) return false;
     }
 }
 
@@ -125,7 +131,11 @@ std::optional<FileTimes> PosixFileSystem::TimesOf(const std::string& path) {
 
 std::optional<std::string> PosixFileSystem::ReadWhole(const std::string& path) {
     std::string bytes;
-    if (!ReadAll(path, [&](const char* data, size_t size) { bytes.append(data, size); })) return std::nullopt;
+    const bool read = ReadAll(path, [&](const char* data, size_t size) {
+        bytes.append(data, size);
+        return true;
+    });
+    if (!read) return std::nullopt;
     return bytes;
 }
 

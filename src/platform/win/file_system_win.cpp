@@ -94,7 +94,7 @@ std::optional<FileSystem::Head> WinFileSystem::ReadHead(const std::string& path,
     return head;
 }
 
-bool WinFileSystem::ReadAll(const std::string& path, const std::function<void(const char*, size_t)>& piece) {
+bool WinFileSystem::ReadAll(const std::string& path, const std::function<bool(const char*, size_t)>& piece) {
     UniqueFile file = OpenForReading(path, FILE_FLAG_SEQUENTIAL_SCAN);
     if (!file) return false;
     // One buffer per thread: a fresh megabyte for each of many small files costs more than reading them.
@@ -103,7 +103,7 @@ bool WinFileSystem::ReadAll(const std::string& path, const std::function<void(co
         DWORD read = 0;
         if (!ReadFile(file.get(), buffer.data(), static_cast<DWORD>(buffer.size()), &read, nullptr)) return false;
         if (read == 0) return true;
-        piece(buffer.data(), read);
+        if (!piece(buffer.data(), read)) return false;
     }
 }
 
@@ -117,7 +117,11 @@ std::optional<FileTimes> WinFileSystem::TimesOf(const std::string& path) {
 
 std::optional<std::string> WinFileSystem::ReadWhole(const std::string& path) {
     std::string bytes;
-    if (!ReadAll(path, [&](const char* data, size_t size) { bytes.append(data, size); })) return std::nullopt;
+    const bool read = ReadAll(path, [&](const char* data, size_t size) {
+        bytes.append(data, size);
+        return true;
+    });
+    if (!read) return std::nullopt;
     return bytes;
 }
 

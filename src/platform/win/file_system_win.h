@@ -11,7 +11,7 @@ public:
     bool List(const std::string& folder, const std::function<bool(const DirEntry&)>& entry) override;
     std::optional<FileIdentity> Identity(const std::string& path) override;
     std::optional<Head> ReadHead(const std::string& path, size_t count) override;
-    bool ReadAll(const std::string& path, const std::function<void(const char* data, size_t size)>& piece) override;
+    bool ReadAll(const std::string& path, const std::function<bool(const char* data, size_t size)>& piece) override;
     std::optional<FileTimes> TimesOf(const std::string& path) override;
     std::optional<std::string> ReadWhole(const std::string& path) override;
     bool WriteWhole(const std::string& path, std::string_view bytes) override;
