@@ -647,7 +647,9 @@ TEST_F(ResultsBrowserTest, AReportReplacedWhileItLoadsShowsOneOfThemWhole) {
     ASSERT_TRUE(WaitUntil(
         [&] { return StartsWith(StatusText(BrowserControl(browser, "sbStatus")), L"Total:"); }, 120000));
     const int rows = RemoteListView(BrowserControl(browser, "lvBiggest")).RowCount();
-    EXPECT_TRUE(rows == 400000 || rows == 3) << rows << " rows";
+    // The delete can also win the race before the loader opens the report: then there was no
+    // report to show, and the lists are empty, never a mixture.
+    EXPECT_TRUE(rows == 400000 || rows == 3 || rows == 0) << rows << " rows";
     DWORD_PTR result = 0;
     EXPECT_NE(SendMessageTimeoutW(browser, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &result), 0);
     PostMessageW(browser, WM_CLOSE, 0, 0);
