@@ -20,6 +20,8 @@ protected:
     }
     // Double-clicks a row of the drive list and waits for the dialog.
     static HWND OpenFor(const RemoteListView& list, int row) {
+        // The list is filled from the window's queue after it shows: the row must be there first.
+        if (!WaitUntil([&] { return list.RowCount() > row; }, 10000)) return nullptr;
         const RECT cell = list.CellRect(row, 0);
         DoubleClick(OnScreen(list.Handle(), {cell.left + 30, (cell.top + cell.bottom) / 2}));
         HWND dialog = nullptr;
