@@ -143,6 +143,17 @@ HWND WaitForMessageBox(DWORD processId, DWORD milliseconds) {
     return search.found;
 }
 
+HWND WaitForMessageBoxOtherThan(HWND other, DWORD processId, DWORD milliseconds) {
+    HWND told = nullptr;
+    const bool found = WaitUntil(
+        [&] {
+            told = WaitForMessageBox(processId, 200);
+            return told && told != other && IsWindowVisible(told);
+        },
+        milliseconds);
+    return found ? told : nullptr;
+}
+
 std::wstring MessageBoxText(HWND box) {
     // The text of a message box is its static control with the id 0xFFFF.
     HWND text = GetDlgItem(box, 0xFFFF);

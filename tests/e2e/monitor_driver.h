@@ -48,6 +48,8 @@ std::wstring WindowText(HWND window);
 
 // A message box of the process, once it shows; null after the time.
 HWND WaitForMessageBox(DWORD processId, DWORD milliseconds = 15000);
+// A visible message box of the process other than `other` (the question that came before it).
+HWND WaitForMessageBoxOtherThan(HWND other, DWORD processId, DWORD milliseconds = 10000);
 std::wstring MessageBoxText(HWND box);
 // Every visible message box of the process, in the system's window order.
 std::vector<HWND> VisibleMessageBoxes(DWORD processId);

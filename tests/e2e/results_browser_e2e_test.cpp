@@ -372,13 +372,8 @@ TEST_F(ResultsBrowserTest, ADuplicateWhosePartnerChangedAfterTheScanIsKept) {
     ASSERT_NE(question, nullptr);
     ClickDialogButton(question, IDYES);
 
-    HWND told = nullptr;
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-            told = WaitForMessageBox(monitor.Id(), 200);
-            return told && told != question && IsWindowVisible(told);
-        },
-        10000));
+    HWND told = WaitForMessageBoxOtherThan(question, monitor.Id());
+    ASSERT_NE(told, nullptr);
     const std::wstring text = MessageBoxText(told);
     EXPECT_NE(text.find(L"were not moved to the Recycle Bin"), std::wstring::npos) << text;
     EXPECT_NE(text.find(folder + files[0] + L" - no file of its group that stays holds the same content"),

@@ -329,13 +329,8 @@ TEST_F(ScanToResultsTest, ADuplicateWhoseCopyChangedAfterTheScanIsNotRecycled) {
     HWND question = WaitForMessageBox(monitor.Id(), 5000);
     ASSERT_NE(question, nullptr);
     ClickDialogButton(question, IDYES);
-    HWND told = nullptr;
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-            told = WaitForMessageBox(monitor.Id(), 200);
-            return told && told != question && IsWindowVisible(told);
-        },
-        10000));
+    HWND told = WaitForMessageBoxOtherThan(question, monitor.Id());
+    ASSERT_NE(told, nullptr);
     const std::wstring text = MessageBoxText(told);
     EXPECT_NE(text.find(one_ + L"first.dat - no file of its group that stays holds the same content"),
               std::wstring::npos)
