@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vx {
 
@@ -70,6 +71,14 @@ public:
     // Reads the whole file from the start, in pieces, until `piece` returns false; false when it
     // cannot be opened or read, or was stopped.
     virtual bool ReadAll(const std::string& path, const std::function<bool(const char* data, size_t size)>& piece) = 0;
+    // The calling thread reads these files next, in this order: the system may open them now and
+    // ask the disk for their first `bytes` (the whole file: SIZE_MAX) all together, so that a cold
+    // disk serves many requests at once instead of one seek after another. Only a hint: the reads
+    // still go through ReadHead and ReadAll, and a file not read afterwards costs nothing more.
+    virtual void Prefetch(const std::vector<const std::string*>& paths, size_t bytes) {
+        (void)paths;
+        (void)bytes;
+    }
     // The times of the file itself, empty when it cannot be opened.
     virtual std::optional<FileTimes> TimesOf(const std::string& path) = 0;
 

@@ -1,6 +1,7 @@
 #include "scan/duplicates_collector.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "scan/folder_walker.h"
 #include "scan/md5.h"
@@ -14,6 +15,8 @@ constexpr size_t kShared = static_cast<size_t>(-1);
 // Files per job: handing a single small file to another thread costs about as much as reading it.
 constexpr size_t kHeadsPerJob = 64;
 constexpr size_t kDigestsPerJob = 16;
+// The bytes of a file's head that its quick checksum covers.
+constexpr size_t kHeadBytes = 1024;
 
 // Keeps the runs of at least two neighbours that are `same`, in their order.
 template <typename List, typename Same>
@@ -85,6 +88,11 @@ void DuplicatesCollector::HandOutHeads() {
     // Waits in steps of one job per thread: between two waits the walk goes on undisturbed.
     if (++handedOut_ % pool.Threads() == 0) pool.Finished(pool.Threads());
     pool.Submit(handedOut_, [this, heads = std::move(heads_)] {
+        // The job's files are opened together, their heads asked of the disk at once.
+        std::vector<const std::string*> paths;
+        paths.reserve(heads.size());
+        for (const Walked* walked : heads) paths.push_back(&walked->found.Path);
+        if (!cancel_) files_.Prefetch(paths, kHeadBytes);
         for (Walked* walked : heads) ReadHead(*walked);
     });
     heads_.clear();
@@ -92,7 +100,7 @@ void DuplicatesCollector::HandOutHeads() {
 
 void DuplicatesCollector::ReadHead(Walked& walked) {
     if (cancel_) return;
-    const auto head = files_.ReadHead(walked.found.Path, 1024);
+    const auto head = files_.ReadHead(walked.found.Path, kHeadBytes);
     // An empty file cannot be mapped: it never becomes a candidate.
     if (!head || head->size == 0 || head->bytes.empty()) return;
     walked.found.QuickCrc = static_cast<uint32_t>(Crc32Of(head->bytes));
@@ -192,6 +200,13 @@ void DuplicatesCollector::FindGroups() {
             files.push_back(file);
         }
         pool.Submit(first, [this, files = std::move(files)] {
+            if (!digests_.calcFile) {
+                std::vector<const std::string*> paths;
+                for (const TFound* file : files) {
+                    if (!file->Digest) paths.push_back(&file->Path);
+                }
+                if (!paths.empty() && !cancel_) files_.Prefetch(paths, SIZE_MAX);
+            }
             for (TFound* file : files) {
                 if (cancel_) return;
                 if (!file->Digest) file->Digest = Digest(file->Path);

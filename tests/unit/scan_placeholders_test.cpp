@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <mutex>
 #include <set>
 
 #include "platform/posix/file_system_posix.h"
@@ -46,6 +47,12 @@ struct NoEvents : ScanEvents {
 struct PlaceholderFiles : PosixFileSystem {
     std::set<std::string> placeholders;
     std::map<std::string, int> opens;
+    std::mutex openLock;  // the duplicates scan reads on several threads
+
+    void Opened(const std::string& path) {
+        std::lock_guard<std::mutex> hold(openLock);
+        ++opens[path];
+    }
 
     bool List(const std::string& folder, const std::function<bool(const DirEntry&)>& entry) override {
         return PosixFileSystem::List(folder, [&](const DirEntry& listed) {
@@ -55,19 +62,24 @@ struct PlaceholderFiles : PosixFileSystem {
         });
     }
     std::optional<FileIdentity> Identity(const std::string& path) override {
-        ++opens[path];
+        Opened(path);
         return PosixFileSystem::Identity(path);
     }
     std::optional<Head> ReadHead(const std::string& path, size_t count) override {
-        ++opens[path];
+        Opened(path);
         return PosixFileSystem::ReadHead(path, count);
     }
     bool ReadAll(const std::string& path, const std::function<bool(const char*, size_t)>& piece) override {
-        ++opens[path];
+        Opened(path);
         return PosixFileSystem::ReadAll(path, piece);
     }
+    // Files opened ahead count as opened.
+    void Prefetch(const std::vector<const std::string*>& paths, size_t bytes) override {
+        for (const std::string* path : paths) Opened(*path);
+        PosixFileSystem::Prefetch(paths, bytes);
+    }
     std::optional<FileTimes> TimesOf(const std::string& path) override {
-        ++opens[path];
+        Opened(path);
         return PosixFileSystem::TimesOf(path);
     }
     int PlaceholderOpens() const {
@@ -124,7 +136,7 @@ protected:
         services.measure = [](const std::string&) { return DriveRecord{}; };
         // The digest library opens what it is given, too.
         services.calcFile = [this](const std::string& path) -> std::optional<Md5Digest> {
-            ++files.opens[path];
+            files.Opened(path);
             return std::nullopt;
         };
         engine = std::make_unique<ScanEngine>(in, services, events);

@@ -3,13 +3,17 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 
+#include <algorithm>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace vx {
@@ -45,7 +49,79 @@ FileTimes TimesOfStat(const struct stat& info) {
     return times;
 }
 
+// Files of this thread opened ahead by Prefetch, in the order they will be read.
+class PrefetchedFiles {
+public:
+    struct File {
+        std::string path;
+        int fd = -1;
+        std::string head;       // the first bytes, when the page cache held them
+        bool headRead = false;  // `head` was read (it may be shorter than asked: the file's end)
+    };
+
+    ~PrefetchedFiles() { Clear(); }
+
+    void Clear() {
+        for (File& file : files_) {
+            if (file.fd >= 0) close(file.fd);
+        }
+        files_.clear();
+        next_ = 0;
+    }
+    File& Add() { return files_.emplace_back(); }
+    // The file opened for `path`, handed over with its descriptor; none when it was not opened ahead.
+    std::optional<File> Take(const std::string& path) {
+        for (size_t tried = 0; tried < files_.size(); ++tried) {
+            File& file = files_[(next_ + tried) % files_.size()];
+            if (file.fd < 0 || file.path != path) continue;
+            next_ = (next_ + tried + 1) % files_.size();
+            File taken = std::move(file);
+            file.fd = -1;
+            return taken;
+        }
+        return std::nullopt;
+    }
+
+private:
+    std::vector<File> files_;
+    size_t next_ = 0;  // where the next read most likely is
+};
+
+thread_local PrefetchedFiles prefetched;
+
+// Heads up to this size are read ahead when the page cache holds them; larger reads are only
+// announced to the disk.
+constexpr size_t kHeadAhead = 64 * 1024;
+// Of a whole file, the disk is asked for this much at once: the system's own read-ahead follows a
+// file read from the start.
+constexpr size_t kWholeAhead = 1 << 20;
+
+int OpenForReading(const std::string& path) { return open(path.c_str(), O_RDONLY | O_CLOEXEC); }
+
 }  // namespace
+
+void PosixFileSystem::Prefetch(const std::vector<const std::string*>& paths, size_t bytes) {
+    prefetched.Clear();
+    for (const std::string* path : paths) {
+        PrefetchedFiles::File& file = prefetched.Add();
+        file.path = *path;
+        file.fd = OpenForReading(*path);
+        if (file.fd < 0) continue;
+        if (bytes <= kHeadAhead) {
+            // What the cache holds is taken now, without waiting: a warm scan pays no extra call.
+            file.head.resize(bytes);
+            iovec into{file.head.data(), file.head.size()};
+            const ssize_t got = preadv2(file.fd, &into, 1, 0, RWF_NOWAIT);
+            if (got >= 0) {
+                file.head.resize(static_cast<size_t>(got));
+                file.headRead = true;
+                continue;
+            }
+            file.head.clear();
+        }
+        posix_fadvise(file.fd, 0, static_cast<off_t>(std::min(bytes, kWholeAhead)), POSIX_FADV_WILLNEED);
+    }
+}
 
 bool PosixFileSystem::List(const std::string& folder, const std::function<bool(const DirEntry&)>& entry) {
     Descriptor fd(open(folder.empty() ? "/" : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
@@ -87,14 +163,22 @@ std::optional<FileIdentity> PosixFileSystem::Identity(const std::string& path) {
 }
 
 std::optional<FileSystem::Head> PosixFileSystem::ReadHead(const std::string& path, size_t count) {
-    Descriptor fd(open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    std::optional<PrefetchedFiles::File> ahead = prefetched.Take(path);
+    Descriptor fd(ahead ? ahead->fd : OpenForReading(path));
     if (fd.get() < 0) return std::nullopt;
     struct stat info {};
     if (fstat(fd.get(), &info) != 0) return std::nullopt;
     Head head;
     head.size = static_cast<uint64_t>(info.st_size);
     head.identity = FileIdentity{static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino)};
-    head.bytes.resize(static_cast<size_t>(std::min<uint64_t>(count, head.size)));
+    const size_t wanted = static_cast<size_t>(std::min<uint64_t>(count, head.size));
+    // A head read ahead serves when it holds all that is wanted now.
+    if (ahead && ahead->headRead && ahead->head.size() >= wanted) {
+        head.bytes = std::move(ahead->head);
+        head.bytes.resize(wanted);
+        return head;
+    }
+    head.bytes.resize(wanted);
     size_t done = 0;
     while (done < head.bytes.size()) {
         const ssize_t got = read(fd.get(), head.bytes.data() + done, head.bytes.size() - done);
@@ -107,7 +191,8 @@ std::optional<FileSystem::Head> PosixFileSystem::ReadHead(const std::string& pat
 }
 
 bool PosixFileSystem::ReadAll(const std::string& path, const std::function<bool(const char*, size_t)>& piece) {
-    Descriptor fd(open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    const std::optional<PrefetchedFiles::File> ahead = prefetched.Take(path);
+    Descriptor fd(ahead ? ahead->fd : OpenForReading(path));
     if (fd.get() < 0) return false;
     // One buffer per thread: a fresh megabyte for each of many small files costs more than reading
     // them. Left uninitialised, so that only the pages a thread's files fill are ever touched.

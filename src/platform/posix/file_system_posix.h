@@ -11,6 +11,9 @@ public:
     std::optional<FileIdentity> Identity(const std::string& path) override;
     std::optional<Head> ReadHead(const std::string& path, size_t count) override;
     bool ReadAll(const std::string& path, const std::function<bool(const char* data, size_t size)>& piece) override;
+    // Opens the files at once, takes the heads the page cache already holds without waiting, and
+    // asks the disk for the rest together; ReadHead and ReadAll of this thread then use them.
+    void Prefetch(const std::vector<const std::string*>& paths, size_t bytes) override;
     std::optional<FileTimes> TimesOf(const std::string& path) override;
     std::optional<std::string> ReadWhole(const std::string& path) override;
     bool WriteWhole(const std::string& path, std::string_view bytes) override;
