@@ -5,6 +5,7 @@
 
 #include "scan/folder_walker.h"
 #include "scan/md5.h"
+#include "scan/md5_lanes.h"
 #include "scan/zip_archive.h"
 
 namespace vx {
@@ -14,7 +15,13 @@ namespace {
 constexpr size_t kShared = static_cast<size_t>(-1);
 // Files per job: handing a single small file to another thread costs about as much as reading it.
 constexpr size_t kHeadsPerJob = 64;
-constexpr size_t kDigestsPerJob = 16;
+constexpr size_t kDigestsPerJob = 64;
+constexpr uint64_t kJobBytes = 16 << 20;
+// Files up to this size are read whole and hashed side by side by the lanes; longer ones are hashed
+// as they stream in.
+constexpr uint64_t kWholeFileMax = 1 << 20;
+// A thread hashes the files it holds once they take this much.
+constexpr size_t kLanesBytes = 4 << 20;
 // The bytes of a file's head that its quick checksum covers.
 constexpr size_t kHeadBytes = 1024;
 
@@ -144,6 +151,66 @@ std::optional<Md5Digest> DuplicatesCollector::Digest(const std::string& path) {
     return md5.Final();
 }
 
+void DuplicatesCollector::HashJob(const std::vector<TFound*>& files) {
+    if (digests_.calcFile) {
+        // The external routine takes one file at a time.
+        for (TFound* file : files) {
+            if (cancel_) return;
+            if (!file->Digest) file->Digest = Digest(file->Path);
+        }
+        return;
+    }
+    std::vector<const std::string*> paths;
+    for (const TFound* file : files) {
+        if (!file->Digest) paths.push_back(&file->Path);
+    }
+    if (!paths.empty() && !cancel_) files_.Prefetch(paths, SIZE_MAX);
+    // The bytes of the short files read so far, one after another, and where each one lies.
+    // Kept by the thread from job to job: no file costs an allocation of its own.
+    struct Held {
+        TFound* file;
+        size_t at;
+        size_t size;
+    };
+    thread_local std::string bytes;
+    thread_local std::vector<Held> held;
+    thread_local std::vector<Md5Message> messages;
+    thread_local std::vector<Md5Digest> digests;
+    bytes.clear();
+    held.clear();
+    // Reserved, not touched: only the pages the files fill are ever used.
+    bytes.reserve(kLanesBytes + kWholeFileMax);
+    const auto hashHeld = [&] {
+        messages.clear();
+        for (const Held& h : held) messages.push_back({bytes.data() + h.at, h.size});
+        digests.resize(messages.size());
+        Md5Many(messages, digests);
+        for (size_t i = 0; i < held.size(); ++i) held[i].file->Digest = digests[i];
+        bytes.clear();
+        held.clear();
+    };
+    for (TFound* file : files) {
+        if (cancel_) return;
+        if (file->Digest) continue;
+        if (file->Size > kWholeFileMax) {
+            file->Digest = Digest(file->Path);
+            continue;
+        }
+        const size_t at = bytes.size();
+        const bool read = files_.ReadAll(file->Path, [&](const char* data, size_t size) {
+            bytes.append(data, size);
+            return !cancel_;
+        });
+        if (!read) {
+            bytes.resize(at);  // dropped without a word, as a file that cannot be read
+            continue;
+        }
+        held.push_back({file, at, bytes.size() - at});
+        if (bytes.size() >= kLanesBytes) hashHeld();
+    }
+    if (!cancel_ && !held.empty()) hashHeld();
+}
+
 void DuplicatesCollector::FindGroups() {
     HandOutHeads();
     if (pool_) pool_->Finished(0);
@@ -183,35 +250,31 @@ void DuplicatesCollector::FindGroups() {
             events_.Status(count, kStatusFileCount);
     };
     WorkPool& pool = Pool();
-    // Jobs of a few files each, numbered by their first place in `order`.
+    // Jobs of consecutive files in `order`, numbered by their first place there; ends[first] is the
+    // place after the job's last file.
+    std::vector<size_t> ends(order.size());
     const auto hashedJob = [&](size_t first) {
-        for (size_t i = first; i < std::min(first + kDigestsPerJob, order.size()); ++i) hashed(order[i]);
+        for (size_t i = first; i < ends[first]; ++i) hashed(order[i]);
     };
     size_t handedOut = 0;
-    for (size_t first = 0; first < order.size(); first += kDigestsPerJob) {
+    for (size_t first = 0; first < order.size(); first = ends[first]) {
         if (++handedOut % pool.Threads() == 0) {
             for (const size_t done : pool.Finished(pool.Threads())) hashedJob(done);
         }
         if (cancel_) break;
+        // Enough files for the lanes to hash side by side, but not so many bytes that one thread
+        // is left with the work while the others wait.
         std::vector<TFound*> files;
-        for (size_t i = first; i < std::min(first + kDigestsPerJob, order.size()); ++i) {
-            TFound* file = &found(order[i]);
+        uint64_t bytes = 0;
+        size_t end = first;
+        for (; end < order.size() && files.size() < kDigestsPerJob && bytes < kJobBytes; ++end) {
+            TFound* file = &found(order[end]);
             if (digests_.log) digests_.log("=MSG Start calc MD5 for file \"" + file->Path + "\"");
             files.push_back(file);
+            if (!file->Digest) bytes += file->Size;
         }
-        pool.Submit(first, [this, files = std::move(files)] {
-            if (!digests_.calcFile) {
-                std::vector<const std::string*> paths;
-                for (const TFound* file : files) {
-                    if (!file->Digest) paths.push_back(&file->Path);
-                }
-                if (!paths.empty() && !cancel_) files_.Prefetch(paths, SIZE_MAX);
-            }
-            for (TFound* file : files) {
-                if (cancel_) return;
-                if (!file->Digest) file->Digest = Digest(file->Path);
-            }
-        });
+        ends[first] = end;
+        pool.Submit(first, [this, files = std::move(files)] { HashJob(files); });
     }
     for (const size_t done : pool.Finished(0)) hashedJob(done);
     if (cancel_) return;

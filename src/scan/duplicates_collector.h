@@ -69,6 +69,8 @@ private:
     void HandOutHeads();
     void ReadHead(Walked& walked);
     std::optional<Md5Digest> Digest(const std::string& path);
+    // Hashes a job's files that have no digest yet, on a thread of the pool.
+    void HashJob(const std::vector<TFound*>& files);
     // Indices of the readable files, in the walk's order, each physical file under its first name.
     std::vector<size_t> FirstNamesOfReadable() const;
 

@@ -435,6 +435,70 @@ TEST_F(ScanEngineTest, TheReportIsTheSameWhateverTheNumberOfThreads) {
     EXPECT_NE(first.find("Doubles: "), std::string::npos);
 }
 
+// Groups of many sizes, short and long files mixed in each job: the files hashed side by side give
+// the groups and the report that hashing each file alone gives.
+TEST_F(ScanEngineTest, FilesHashedTogetherGiveTheGroupsOfFilesHashedOneByOne) {
+    std::mt19937 random(18);
+    const auto bytes = [&](size_t size) {
+        std::string text(size, 0);
+        for (auto& c : text) c = static_cast<char>(random());
+        return text;
+    };
+    std::map<std::string, std::string> contents;
+    size_t expected = 0;
+    int number = 0;
+    // Around the block and padding edges, across the lanes' batches, and past the size that is
+    // read whole (a megabyte).
+    for (const size_t size :
+         {1025, 1079, 1080, 1087, 1088, 1089, 4096, 65535, 300000, 1 << 20, (1 << 20) + 1}) {
+        // Two groups of this size with the same first kilobyte, and a file alike in head and size
+        // but alone in its content.
+        const std::string head = bytes(1024);
+        for (int group = 0; group < 2; ++group) {
+            const std::string body = head + bytes(size - 1024);
+            const int copies = 2 + group;
+            for (int copy = 0; copy < copies; ++copy, ++number)
+                contents["g" + std::to_string(number % 5) + "/f" + std::to_string(number)] = body;
+            expected += static_cast<size_t>(copies);
+        }
+        contents["single/s" + std::to_string(size)] = head + bytes(size - 1024);
+    }
+    // Access times an hour ahead: reads under "relatime" leave them alone, so the reports stay comparable.
+    const timespec times[2] = {{time(nullptr) + 3600, 0}, {0, UTIME_OMIT}};
+    for (const auto& [path, text] : contents) {
+        File(path, text);
+        ASSERT_EQ(utimensat(AT_FDCWD, (root / "tree" / path).c_str(), times, 0), 0);
+    }
+
+    std::string alone;
+    {
+        auto services = Services();
+        // An external routine takes each file alone.
+        services.calcFile = [](const std::string& path) -> std::optional<Md5Digest> {
+            std::ifstream file(path, std::ios::binary);
+            return Md5Of(std::string(std::istreambuf_iterator<char>(file), {}));
+        };
+        ScanEngine engine(Inputs(ScanKind::Duplicates), services, events);
+        ASSERT_TRUE(engine.Execute());
+        EXPECT_EQ(engine.Duplicates().doubleCount, expected);
+        alone = Report(ScanKind::Duplicates);
+    }
+    for (const unsigned threads : {1u, 3u}) {
+        auto in = Inputs(ScanKind::Duplicates);
+        in.hashThreads = threads;
+        events = Recorder();
+        ScanEngine engine(in, Services(), events);
+        ASSERT_TRUE(engine.Execute());
+        EXPECT_EQ(engine.Duplicates().doubleCount, expected) << threads << " threads";
+        EXPECT_EQ(engine.Duplicates().hashCount, contents.size()) << threads << " threads";
+        for (const TFound& found : engine.Duplicates().groups) {
+            const std::string relative = fs::relative(found.Path, tree).string();
+            EXPECT_EQ(*found.Digest, Md5Of(contents[relative])) << relative;
+        }
+        EXPECT_EQ(Report(ScanKind::Duplicates), alone) << threads << " threads";
+    }
+}
+
 // Reads of the files named `slow` never end by themselves: only the scan's cancel stops them.
 struct EndlessFileSystem : LockingFileSystem {
     std::atomic<int> reading{0};
@@ -453,8 +517,8 @@ struct EndlessFileSystem : LockingFileSystem {
 };
 
 TEST_F(ScanEngineTest, ACancelEndsTheScanWhileEveryHashingThreadIsInsideAFile) {
-    // Enough files for a job on each of the four threads (the pool hands out files in batches).
-    for (int i = 0; i < 64; ++i) File("slow" + std::to_string(i), std::string(2000, 's'));
+    // Enough files for a job on each of the four threads (the pool hands out jobs of up to 64 files).
+    for (int i = 0; i < 4 * 64; ++i) File("slow" + std::to_string(i), std::string(2000, 's'));
     EndlessFileSystem endless;
     auto services = Services();
     services.files = &endless;
