@@ -21,7 +21,7 @@ constexpr uint64_t kJobBytes = 16 << 20;
 // as they stream in.
 constexpr uint64_t kWholeFileMax = 1 << 20;
 // A thread hashes the files it holds once they take this much.
-constexpr size_t kLanesBytes = 4 << 20;
+constexpr size_t kLanesBytes = 256 << 10;
 // The bytes of a file's head that its quick checksum covers.
 constexpr size_t kHeadBytes = 1024;
 
@@ -250,15 +250,14 @@ void DuplicatesCollector::FindGroups() {
             events_.Status(count, kStatusFileCount);
     };
     WorkPool& pool = Pool();
-    // Jobs of consecutive files in `order`, numbered by their first place there; ends[first] is the
-    // place after the job's last file.
-    std::vector<size_t> ends(order.size());
-    const auto hashedJob = [&](size_t first) {
-        for (size_t i = first; i < ends[first]; ++i) hashed(order[i]);
+    // Jobs of consecutive files in `order`, numbered in the order they are handed out; jobs[n] holds
+    // the places of job n's first file and of the file after its last.
+    std::vector<std::pair<size_t, size_t>> jobs;
+    const auto hashedJob = [&](size_t job) {
+        for (size_t i = jobs[job].first; i < jobs[job].second; ++i) hashed(order[i]);
     };
-    size_t handedOut = 0;
-    for (size_t first = 0; first < order.size(); first = ends[first]) {
-        if (++handedOut % pool.Threads() == 0) {
+    for (size_t first = 0; first < order.size(); first = jobs.back().second) {
+        if ((jobs.size() + 1) % pool.Threads() == 0) {
             for (const size_t done : pool.Finished(pool.Threads())) hashedJob(done);
         }
         if (cancel_) break;
@@ -273,8 +272,8 @@ void DuplicatesCollector::FindGroups() {
             files.push_back(file);
             if (!file->Digest) bytes += file->Size;
         }
-        ends[first] = end;
-        pool.Submit(first, [this, files = std::move(files)] { HashJob(files); });
+        jobs.emplace_back(first, end);
+        pool.Submit(jobs.size() - 1, [this, files = std::move(files)] { HashJob(files); });
     }
     for (const size_t done : pool.Finished(0)) hashedJob(done);
     if (cancel_) return;

@@ -58,6 +58,7 @@ struct Lane {
     size_t wholeLeft = 0;
     size_t tailBlocks = 0;  // 1, or 2 when the padding and the length do not fit after the last bytes
     size_t tailLeft = 0;
+    uint32_t state[4] = {};  // the lane's digest so far, while it moves between vector widths
     alignas(64) uint8_t tail[128];
 
     void Start(size_t index, const Md5Message& m) {
@@ -231,56 +232,71 @@ Md5Digest DigestOf(const uint32_t words[4]) {
     return digest;
 }
 
-// The rest of one lane's message, alone: once no message waits, a last long one would otherwise
-// keep every other lane turning over empty blocks.
-void FinishAlone(Lane& lane, const uint32_t words[4], Md5Digest& digest) {
-    U32x1 state[4] = {{words[0]}, {words[1]}, {words[2]}, {words[3]}};
-    const uint8_t* block = nullptr;
-    do {
-        block = lane.Block();
-        Compress(state, &block);
-    } while (!lane.Advance());
-    const uint32_t last[4] = {state[0][0], state[1][0], state[2][0], state[3][0]};
-    digest = DigestOf(last);
-    lane.message = kNone;
-}
-
 // Messages handed out longest first, so that the lanes end at about the same time.
-std::vector<size_t> LongestFirst(std::span<const Md5Message> messages) {
-    std::vector<size_t> order(messages.size());
-    std::iota(order.begin(), order.end(), size_t{0});
-    std::stable_sort(order.begin(), order.end(),
-                     [&](size_t a, size_t b) { return messages[a].size > messages[b].size; });
-    return order;
-}
+struct Queue {
+    std::span<const Md5Message> messages;
+    std::vector<size_t> order;
+    size_t taken = 0;
 
+    explicit Queue(std::span<const Md5Message> all) : messages(all), order(all.size()) {
+        std::iota(order.begin(), order.end(), size_t{0});
+        std::stable_sort(order.begin(), order.end(),
+                         [&](size_t a, size_t b) { return messages[a].size > messages[b].size; });
+    }
+    bool Empty() const { return taken == order.size(); }
+    void StartNext(Lane& lane) {
+        lane.Start(order[taken], messages[order[taken]]);
+        for (size_t w = 0; w < 4; ++w) lane.state[w] = kStart[w];
+        ++taken;
+    }
+};
+
+// Half the lanes of V: where the rest of a batch goes once no message waits and the busy lanes fit
+// there, so that the last long messages do not keep a wide vector turning over empty blocks. The
+// last one left is hashed alone.
 template <typename V>
-VX_MD5_INLINE void HashInLanes(std::span<const Md5Message> messages, std::span<Md5Digest> digests) {
+struct Narrower;
+template <>
+struct Narrower<U32x16> {
+    using Type = U32x8;
+};
+template <>
+struct Narrower<U32x8> {
+    using Type = U32x4;
+};
+template <>
+struct Narrower<U32x4> {
+    using Type = U32x1;
+};
+
+// Hashes the messages of the busy lanes (lanes[0] to lanes[kLanes - 1], whose states are in their
+// `state`) and the rest of the queue.
+template <typename V>
+VX_MD5_INLINE void HashInLanes(Lane* lanes, Queue& queue, std::span<Md5Digest> digests) {
     constexpr size_t kLanes = sizeof(V) / 4;
     static const uint8_t kIdle[64] = {};
-    const std::vector<size_t> order = LongestFirst(messages);
-    std::array<Lane, kLanes> lanes;
     V state[4];
-    for (size_t i = 0; i < 4; ++i) {
-        for (size_t lane = 0; lane < kLanes; ++lane) state[i][lane] = kStart[i];
-    }
-    size_t taken = 0;
     size_t busy = 0;
-    for (Lane& lane : lanes) {
-        if (taken == order.size()) break;
-        lane.Start(order[taken], messages[order[taken]]);
-        ++taken;
-        ++busy;
+    for (size_t i = 0; i < kLanes; ++i) {
+        for (size_t w = 0; w < 4; ++w) state[w][i] = lanes[i].state[w];
+        if (lanes[i].message != kNone) ++busy;
     }
     const uint8_t* blocks[kLanes];
     while (busy > 0) {
-        if (busy == 1 && taken == order.size()) {
-            for (size_t i = 0; i < kLanes; ++i) {
-                if (lanes[i].message == kNone) continue;
-                const uint32_t words[4] = {state[0][i], state[1][i], state[2][i], state[3][i]};
-                FinishAlone(lanes[i], words, digests[lanes[i].message]);
+        if constexpr (kLanes > 1) {
+            using Narrow = typename Narrower<V>::Type;
+            if (busy <= sizeof(Narrow) / 4 && queue.Empty()) {
+                // The busy lanes move to the front, with their states, for the narrower vectors.
+                size_t kept = 0;
+                for (size_t i = 0; i < kLanes; ++i) {
+                    if (lanes[i].message == kNone) continue;
+                    for (size_t w = 0; w < 4; ++w) lanes[i].state[w] = state[w][i];
+                    if (kept != i) lanes[kept] = lanes[i];
+                    ++kept;
+                }
+                for (size_t i = kept; i < kLanes; ++i) lanes[i].message = kNone;
+                return HashInLanes<Narrow>(lanes, queue, digests);
             }
-            return;
         }
         for (size_t i = 0; i < kLanes; ++i) blocks[i] = lanes[i].message == kNone ? kIdle : lanes[i].Block();
         Compress(state, blocks);
@@ -289,16 +305,25 @@ VX_MD5_INLINE void HashInLanes(std::span<const Md5Message> messages, std::span<M
             if (lane.message == kNone || !lane.Advance()) continue;
             const uint32_t words[4] = {state[0][i], state[1][i], state[2][i], state[3][i]};
             digests[lane.message] = DigestOf(words);
-            for (size_t w = 0; w < 4; ++w) state[w][i] = kStart[w];
-            if (taken < order.size()) {
-                lane.Start(order[taken], messages[order[taken]]);
-                ++taken;
-            } else {
+            if (queue.Empty()) {
                 lane.message = kNone;
                 --busy;
+                continue;
             }
+            queue.StartNext(lane);
+            for (size_t w = 0; w < 4; ++w) state[w][i] = kStart[w];
         }
     }
+}
+
+template <typename V>
+VX_MD5_INLINE void HashInLanes(std::span<const Md5Message> messages, std::span<Md5Digest> digests) {
+    Queue queue(messages);
+    std::array<Lane, sizeof(V) / 4> lanes;
+    for (Lane& lane : lanes) {
+        if (!queue.Empty()) queue.StartNext(lane);
+    }
+    HashInLanes<V>(lanes.data(), queue, digests);
 }
 
 void HashOneByOne(std::span<const Md5Message> messages, std::span<Md5Digest> digests) {
