@@ -14,13 +14,16 @@ namespace {
 
 constexpr size_t kShared = static_cast<size_t>(-1);
 // Files per job: handing a single small file to another thread costs about as much as reading it.
+// A job of digests also wants enough files to keep the MD5 lanes busy (16 of them with AVX2), and
+// no more bytes than leave the other threads their share.
 constexpr size_t kHeadsPerJob = 64;
 constexpr size_t kDigestsPerJob = 64;
 constexpr uint64_t kJobBytes = 16 << 20;
-// Files up to this size are read whole and hashed side by side by the lanes; longer ones are hashed
-// as they stream in.
-constexpr uint64_t kWholeFileMax = 1 << 20;
-// A thread hashes the files it holds once they take this much.
+// A thread reads a job's files of up to kWholeFileMax bytes whole, one after another, and hashes
+// them side by side in MD5 lanes once they take kLanesBytes; longer files are hashed as they
+// stream in. A file longer than the rest of its batch together would be hashed alone at the end
+// of it anyway, at the speed of streaming, so it is not worth its memory.
+constexpr uint64_t kWholeFileMax = 256 << 10;
 constexpr size_t kLanesBytes = 256 << 10;
 // The bytes of a file's head that its quick checksum covers.
 constexpr size_t kHeadBytes = 1024;
@@ -41,6 +44,19 @@ void KeepRuns(List& list, Same same) {
 }
 
 }  // namespace
+
+// The files of a job read whole, one after another, until they are hashed together.
+struct DuplicatesCollector::LaneBatch {
+    struct Held {
+        TFound* file;
+        size_t at;  // where its bytes begin
+        size_t size;
+    };
+    std::string bytes;
+    std::vector<Held> held;
+    std::vector<Md5Message> messages;
+    std::vector<Md5Digest> digests;
+};
 
 DuplicatesCollector::DuplicatesCollector(FileSystem& files, ScanEvents& events,
                                          const std::atomic<bool>& cancel, DigestServices digests)
@@ -165,32 +181,33 @@ void DuplicatesCollector::HashJob(const std::vector<TFound*>& files) {
         if (!file->Digest) paths.push_back(&file->Path);
     }
     if (!paths.empty() && !cancel_) files_.Prefetch(paths, SIZE_MAX);
-    // The bytes of the short files read so far, one after another, and where each one lies.
-    // Kept by the thread from job to job: no file costs an allocation of its own.
-    struct Held {
-        TFound* file;
-        size_t at;
-        size_t size;
-    };
-    thread_local std::string bytes;
-    thread_local std::vector<Held> held;
-    thread_local std::vector<Md5Message> messages;
-    thread_local std::vector<Md5Digest> digests;
+    // A batch of the pool's: no file costs an allocation of its own.
+    std::unique_ptr<LaneBatch> batch;
+    {
+        std::lock_guard<std::mutex> guard(batchesLock_);
+        if (!freeBatches_.empty()) {
+            batch = std::move(freeBatches_.back());
+            freeBatches_.pop_back();
+        }
+    }
+    if (!batch) batch = std::make_unique<LaneBatch>();
+    std::string& bytes = batch->bytes;
+    auto& held = batch->held;
     bytes.clear();
     held.clear();
     // Reserved, not touched: only the pages the files fill are ever used.
     bytes.reserve(kLanesBytes + kWholeFileMax);
     const auto hashHeld = [&] {
-        messages.clear();
-        for (const Held& h : held) messages.push_back({bytes.data() + h.at, h.size});
-        digests.resize(messages.size());
-        Md5Many(messages, digests);
-        for (size_t i = 0; i < held.size(); ++i) held[i].file->Digest = digests[i];
+        batch->messages.clear();
+        for (const auto& [file, at, size] : held) batch->messages.push_back({bytes.data() + at, size});
+        batch->digests.resize(held.size());
+        Md5Many(batch->messages, batch->digests);
+        for (size_t i = 0; i < held.size(); ++i) held[i].file->Digest = batch->digests[i];
         bytes.clear();
         held.clear();
     };
     for (TFound* file : files) {
-        if (cancel_) return;
+        if (cancel_) break;
         if (file->Digest) continue;
         if (file->Size > kWholeFileMax) {
             file->Digest = Digest(file->Path);
@@ -209,6 +226,8 @@ void DuplicatesCollector::HashJob(const std::vector<TFound*>& files) {
         if (bytes.size() >= kLanesBytes) hashHeld();
     }
     if (!cancel_ && !held.empty()) hashHeld();
+    std::lock_guard<std::mutex> guard(batchesLock_);
+    freeBatches_.push_back(std::move(batch));
 }
 
 void DuplicatesCollector::FindGroups() {
@@ -276,6 +295,7 @@ void DuplicatesCollector::FindGroups() {
         pool.Submit(jobs.size() - 1, [this, files = std::move(files)] { HashJob(files); });
     }
     for (const size_t done : pool.Finished(0)) hashedJob(done);
+    freeBatches_.clear();  // the groups below need the memory more
     if (cancel_) return;
 
     FoundList groups;

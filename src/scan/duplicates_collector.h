@@ -12,6 +12,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -86,6 +87,10 @@ private:
     std::vector<Walked*> heads_;  // the next job's heads
     size_t handedOut_ = 0;        // jobs of heads handed to the pool
     DuplicateResults results_;
+    // The buffers of the jobs that read files whole, one per thread at most, kept from job to job.
+    struct LaneBatch;
+    std::mutex batchesLock_;
+    std::vector<std::unique_ptr<LaneBatch>> freeBatches_;
     // Last: its threads end before the entries they write go.
     std::unique_ptr<WorkPool> pool_;
 };

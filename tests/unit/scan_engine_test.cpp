@@ -447,10 +447,10 @@ TEST_F(ScanEngineTest, FilesHashedTogetherGiveTheGroupsOfFilesHashedOneByOne) {
     std::map<std::string, std::string> contents;
     size_t expected = 0;
     int number = 0;
-    // Around the block and padding edges, across the lanes' batches, and past the size that is
-    // read whole (a megabyte).
+    // Around the block and padding edges, more bytes than one batch of the lanes takes, and around
+    // the sizes up to which files are read whole rather than streamed (256 KB).
     for (const size_t size :
-         {1025, 1079, 1080, 1087, 1088, 1089, 4096, 65535, 300000, 1 << 20, (1 << 20) + 1}) {
+         {1025, 1079, 1080, 1087, 1088, 1089, 4096, 65535, 262144, 262145, 1 << 20}) {
         // Two groups of this size with the same first kilobyte, and a file alike in head and size
         // but alone in its content.
         const std::string head = bytes(1024);
