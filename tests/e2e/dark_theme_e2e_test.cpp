@@ -52,12 +52,18 @@ bool AreaHas(HWND window, RECT area, Wanted wanted) {
     return found;
 }
 
-// Close to the dark theme's ground of dialogs and pages.
-bool IsDarkFace(COLORREF c) {
-    const auto face = static_cast<COLORREF>(PaletteFor(ThemeKind::Dark).face);
-    const auto within = [](int seen, int wanted) { return std::abs(seen - wanted) <= 8; };
-    return within(GetRValue(c), GetRValue(face)) && within(GetGValue(c), GetGValue(face)) &&
-           within(GetBValue(c), GetBValue(face));
+bool Near(COLORREF seen, COLORREF wanted) {
+    const auto within = [](int a, int b) { return std::abs(a - b) <= 8; };
+    return within(GetRValue(seen), GetRValue(wanted)) && within(GetGValue(seen), GetGValue(wanted)) &&
+           within(GetBValue(seen), GetBValue(wanted));
+}
+
+// The ground of dialogs and pages in either theme.
+COLORREF DarkFace() {
+    return static_cast<COLORREF>(PaletteFor(ThemeKind::Dark).face);
+}
+COLORREF LightFace() {
+    return GetSysColor(COLOR_BTNFACE);
 }
 
 // The page that shows: the visible child of the dialog that lies within the tab strip.
@@ -76,13 +82,13 @@ HWND ShownSheet(HWND dialog, HWND tabs) {
 }
 
 // Points of a page's bare ground on a grid, a few pixels clear of every control on it, with
-// those whose colour on screen is not the dark ground.
+// those whose colour on screen is not the ground wanted.
 struct BareGround {
     int sampled = 0;
     std::vector<std::pair<POINT, COLORREF>> wrong;
 };
 
-BareGround SampleBareGround(HWND sheet) {
+BareGround SampleBareGround(HWND sheet, COLORREF wanted) {
     std::vector<RECT> controls;
     for (HWND child = GetWindow(sheet, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
         if (!IsWindowVisible(child)) continue;
@@ -105,23 +111,23 @@ BareGround SampleBareGround(HWND sheet) {
             const POINT onScreen = OnScreen(sheet, at);
             const COLORREF seen = GetPixel(screen, onScreen.x, onScreen.y);
             ++ground.sampled;
-            if (!IsDarkFace(seen)) ground.wrong.push_back({at, seen});
+            if (!Near(seen, wanted)) ground.wrong.push_back({at, seen});
         }
     }
     ReleaseDC(nullptr, screen);
     return ground;
 }
 
-void ExpectBareGroundDark(HWND sheet, const std::string& what) {
+void ExpectBareGround(HWND sheet, COLORREF wanted, const std::string& what) {
     SCOPED_TRACE(what);
     ASSERT_NE(sheet, nullptr);
-    const BareGround ground = SampleBareGround(sheet);
+    const BareGround ground = SampleBareGround(sheet, wanted);
     EXPECT_GT(ground.sampled, 20) << "too few bare points to judge the page";
     if (!ground.wrong.empty()) {
         const auto& [at, colour] = ground.wrong.front();
-        ADD_FAILURE() << ground.wrong.size() << " of " << ground.sampled
-                      << " bare points are not the dark ground;"
-                      << " the first at " << at.x << "," << at.y << " is " << std::hex << colour;
+        ADD_FAILURE() << ground.wrong.size() << " of " << ground.sampled << " bare points are not the ground "
+                      << std::hex << wanted << ";"
+                      << " the first at " << std::dec << at.x << "," << at.y << " is " << std::hex << colour;
     }
 }
 
@@ -307,7 +313,7 @@ TEST_F(DarkThemeTest, TheOptionsDialogOpensDark) {
         Sleep(400);
         EXPECT_TRUE(IsDark(ScreenPixel(dialog, {3, client.bottom - 3}))) << page;
         // The page's own ground between its controls, not only the controls, is dark.
-        ExpectBareGroundDark(ShownSheet(dialog, tabs), "page " + std::to_string(page + 1));
+        ExpectBareGround(ShownSheet(dialog, tabs), DarkFace(), "page " + std::to_string(page + 1));
         SaveWindowScreenshot(L"dark-options-page-" + std::to_wstring(page + 1), dialog);
     }
     // Back on the first page after every other has painted, and the whole dialog painted anew:
@@ -317,9 +323,35 @@ TEST_F(DarkThemeTest, TheOptionsDialogOpensDark) {
     ASSERT_TRUE(WaitUntil([&] { return SendMessageW(tabs, TCM_GETCURSEL, 0, 0) == 0; }, 3000));
     RedrawWindow(dialog, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
     Sleep(500);
-    EXPECT_TRUE(IsDarkFace(ScreenPixel(dialog, {3, client.bottom - 3})))
+    EXPECT_TRUE(Near(ScreenPixel(dialog, {3, client.bottom - 3}), DarkFace()))
         << std::hex << ScreenPixel(dialog, {3, client.bottom - 3});
-    ExpectBareGroundDark(ShownSheet(dialog, tabs), "page 1 painted again");
+    ExpectBareGround(ShownSheet(dialog, tabs), DarkFace(), "page 1 painted again");
+
+    // The open dialog follows the theme both ways, on the page that shows and on one shown after.
+    SwitchTheme(false);
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            return Near(ScreenPixel(dialog, {3, client.bottom - 3}), LightFace());
+        },
+        5000))
+        << std::hex << ScreenPixel(dialog, {3, client.bottom - 3});
+    Sleep(300);
+    ExpectBareGround(ShownSheet(dialog, tabs), LightFace(), "page 1 switched to light");
+    ASSERT_TRUE(BringToFront(dialog));
+    PressKey(VK_TAB, {VK_CONTROL});
+    ASSERT_TRUE(WaitUntil([&] { return SendMessageW(tabs, TCM_GETCURSEL, 0, 0) == 1; }, 3000));
+    Sleep(400);
+    ExpectBareGround(ShownSheet(dialog, tabs), LightFace(), "page 2 shown in light");
+    SaveWindowScreenshot(L"dark-options-switched-to-light", dialog);
+    SwitchTheme(true);
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            return Near(ScreenPixel(dialog, {3, client.bottom - 3}), DarkFace());
+        },
+        5000))
+        << std::hex << ScreenPixel(dialog, {3, client.bottom - 3});
+    Sleep(300);
+    ExpectBareGround(ShownSheet(dialog, tabs), DarkFace(), "page 2 switched back to dark");
     PostMessageW(dialog, WM_CLOSE, 0, 0);
     ASSERT_TRUE(WaitUntil([&] { return !IsWindow(dialog) || !IsWindowVisible(dialog); }, 5000));
     ASSERT_TRUE(Close(window, monitor));
