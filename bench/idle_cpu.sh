@@ -5,21 +5,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 export VX_PREFIX_NAME=bench
-source scripts/wine-env.sh
-source scripts/wine-drives.sh
+source bench/wine_session.sh
 seconds=${1:-60}
 
-vx_start_xvfb
-cleanup() {
-    "$WINESERVER" -k 2>/dev/null || true
-    vx_unmount_drives
-    kill "$VX_XVFB_PID" 2>/dev/null || true
-}
-trap cleanup EXIT
-vx_create_prefix headless >/dev/null 2>&1
-vx_configure_drives >/dev/null
-"$WINESERVER" -p
-"$WINE" wineboot </dev/null >/dev/null 2>&1
+vx_start_bench_session
 
 "$WINE" "$VX_ROOT/build/win64/bin/VX.exe" </dev/null >/dev/null 2>&1 &
 pid=""

@@ -1,10 +1,10 @@
 #!/usr/bin/env python3
 """Medians of a hyperfine JSON export, each with its ratio to the first command (vxscan).
 
-With --limit NAME+NAME, also the ratio of vxscan to the sum of those commands' medians (the cold
-walk plus the cold read that bound a cold scan).
+With --limit NAME+NAME (given once or more), also the ratio of vxscan to the sum of those commands'
+medians (the cold walk plus the cold read that bound a cold scan).
 
-Usage: medians.py RESULTS_JSON [--limit NAME+NAME]"""
+Usage: medians.py RESULTS_JSON [--limit NAME+NAME]..."""
 import json
 import statistics
 import sys
@@ -18,8 +18,10 @@ def main():
         median = statistics.median(result["times"])
         print(f"  {median:8.3f} s median of {len(result['times'])} (user {result.get('user', 0):.2f} s, "
               f"system {result.get('system', 0):.2f} s)  vxscan/this {first / median:5.2f}  {result['command']}")
-    if len(sys.argv) > 3 and sys.argv[2] == "--limit":
-        names = sys.argv[3].split("+")
+    arguments = sys.argv[2:]
+    while len(arguments) >= 2 and arguments[0] == "--limit":
+        names = arguments[1].split("+")
+        arguments = arguments[2:]
         limit = sum(statistics.median(r["times"]) for r in results if r["command"] in names)
         print(f"  limit ({' + '.join(names)}): {limit:.3f} s; vxscan takes {first / limit:.2f} times the limit")
 

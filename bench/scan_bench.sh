@@ -77,6 +77,15 @@ if [ -n "$drop" ]; then
     awk -F'\t' 'NF > 2 { printf "%s%c", $1, 0 }' "$out/Duplicates.txt" >"$out/duplicate-files"
     echo "duplicate files: $(tr -cd '\0' <"$out/duplicate-files" | wc -c)," \
         "$(du -cb --files0-from="$out/duplicate-files" | tail -1 | cut -f1) bytes"
+    # What any duplicates finder must read besides: the size of every file, and the head of every
+    # file whose size another file shares (a file of a size of its own cannot have a double).
+    find "$tree" -type f -printf '%s\t%p\0' | /usr/bin/python3 -c '
+import collections, sys
+entries = [e.split("\t", 1) for e in sys.stdin.read().split("\0") if e]
+count = collections.Counter(size for size, _ in entries)
+sys.stdout.write("".join(path + "\0" for size, path in entries if count[size] > 1 and size != "0"))' \
+        >"$out/shared-size-files"
+    echo "files sharing their size with another: $(tr -cd '\0' <"$out/shared-size-files" | wc -c)"
     commands=("${ours[@]}" "$bench/vxscan duplicates $tree --out $out")
     [ -n "$before" ] && commands+=("${theirs_before[@]}" "$before duplicates $tree --out $out/before")
     hyperfine -i --prepare "$drop" --runs "$runs" --export-json "$work/duplicates-cold.json" "${commands[@]}" \
@@ -84,8 +93,12 @@ if [ -n "$drop" ]; then
         -n "rdfind" "rdfind -dryrun true -outputname $out/rdfind.txt $tree > /dev/null" \
         -n "rmlint -T df" "rmlint -T df -o json:$out/rmlint.json $tree > /dev/null" \
         -n "find (walk)" "find $tree > /dev/null" \
-        -n "read (4 readers)" "xargs -0 -P 4 -n 256 cat < $out/duplicate-files > /dev/null" >/dev/null 2>&1
-    /usr/bin/python3 bench/medians.py "$work/duplicates-cold.json" --limit "find (walk)+read (4 readers)"
+        -n "read (4 readers)" "xargs -0 -P 4 -n 256 cat < $out/duplicate-files > /dev/null" \
+        -n "find -printf %s (walk with sizes)" "find $tree -type f -printf '%s\n' > /dev/null" \
+        -n "heads of shared sizes (4 readers)" \
+        "xargs -0 -P 4 -n 256 head -q -c 1024 < $out/shared-size-files > /dev/null" >/dev/null 2>&1
+    /usr/bin/python3 bench/medians.py "$work/duplicates-cold.json" --limit "find (walk)+read (4 readers)" \
+        --limit "find -printf %s (walk with sizes)+heads of shared sizes (4 readers)+read (4 readers)"
 fi
 
 space() {  # ROOT LABEL [cold]

@@ -12,7 +12,7 @@ FreeHistory LoadFreeHistory(FileSystem& files, const std::string& path) {
 }
 
 bool SaveFreeHistory(FileSystem& files, const std::string& path, const FreeHistory& history) {
-    const std::string temporary = path + ".new";
+    const std::string temporary = path + kFreeHistoryTemporaryEnding;
     if (!files.WriteWhole(temporary, history.Serialize())) {
         files.Remove(temporary);
         return false;

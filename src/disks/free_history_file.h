@@ -11,6 +11,9 @@
 namespace vx {
 
 inline constexpr const char* kFreeHistoryFileName = "vxfree.dat";
+// The history is written first to its file's name with this ending, then renamed over it; a
+// program stopped in between leaves that file behind.
+inline constexpr const char* kFreeHistoryTemporaryEnding = ".new";
 
 // An empty history when the file is missing or damaged.
 FreeHistory LoadFreeHistory(FileSystem& files, const std::string& path);

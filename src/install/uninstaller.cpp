@@ -2,6 +2,7 @@
 
 #include "core/text.h"
 #include "core/utf.h"
+#include "disks/free_history_file.h"
 #include "install/elevation.h"
 #include "install/uninstall_texts.h"
 #include "platform/data_folder.h"
@@ -98,6 +99,8 @@ void CleanUpFolder(RemovalSystem& system, const std::string& folder) {
     if (system.SetArchiveAttribute(f + "VX.gid")) system.RemoveFile(f + "VX.gid");
     for (const char* report : {"Search.txt", "Changes.txt", "Duplicates.txt"}) system.RemoveFile(f + report);
     for (const auto& name : system.FilesWithExtension(f, ".dat")) system.RemoveFile(f + name);
+    // Left by a program stopped while saving its free-space history.
+    system.RemoveFile(f + kFreeHistoryFileName + kFreeHistoryTemporaryEnding);
     system.DeleteTree(f + "Tutorial");
 }
 

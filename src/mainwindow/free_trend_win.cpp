@@ -23,12 +23,13 @@ int64_t SecondsSince1970() {
 FreeTrendKeeper::FreeTrendKeeper() : keeper_(files_, Narrow(DataFolder()) + "\\" + kFreeHistoryFileName) {}
 
 void FreeTrendKeeper::Measured(const DriveRecord& drive, Volumes& volumes) {
-    // The serial number tells a replaced disk from the old one. Only local drives are asked: the
-    // question could block the window on a network drive that does not answer.
+    // The serial number tells a replaced disk from the old one. Only local drives are asked (the
+    // question could block the window on a network drive that does not answer), each once until
+    // the drives change.
     uint32_t serial = 0;
     const bool local = drive.kind == DriveKind::Fixed || drive.kind == DriveKind::Removable ||
                        drive.kind == DriveKind::RamDisk || drive.kind == DriveKind::Optical;
-    if (local && drive.Name.size() == 2) serial = volumes.VolumeSerial(drive.Name + "\\").value_or(0);
+    if (local && drive.Name.size() == 2) serial = serials_.Of(volumes, drive.Name + "\\");
     keeper_.Measured(drive, serial, SecondsSince1970());
 }
 

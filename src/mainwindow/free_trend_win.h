@@ -8,6 +8,7 @@
 #include "disks/drive_record.h"
 #include "disks/free_history_file.h"
 #include "disks/sizes.h"
+#include "disks/volume_serials.h"
 #include "platform/volumes.h"
 #include "platform/win/file_system_win.h"
 #include "ui/form_win.h"
@@ -22,11 +23,14 @@ public:
     // After each measurement of a drive (main thread).
     void Measured(const DriveRecord& drive, Volumes& volumes);
     void Save() { keeper_.Save(); }
+    // The drives changed (a device came or went): their serials are asked again.
+    void DrivesChanged() { serials_.Forget(); }
     std::optional<int64_t> SecondsUntilFull(const std::string& disk) const;
 
 private:
     WinFileSystem files_;
     FreeHistoryKeeper keeper_;
+    VolumeSerials serials_;
 };
 
 // The trend texts as the form's hidden labels say them in the language of the moment, published

@@ -213,6 +213,7 @@ std::optional<LRESULT> TMainForm::OnDeviceChange(WPARAM wParam, LPARAM lParam) {
 
 std::optional<LRESULT> TMainForm::OnFillDisksNow(WPARAM, LPARAM) {
     fillDisksPosted_ = false;
+    if (trend_) trend_->DrivesChanged();
     driveList_->FillDisks();
     return 0;
 }

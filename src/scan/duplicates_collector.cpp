@@ -1,6 +1,7 @@
 #include "scan/duplicates_collector.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 
 #include "scan/folder_walker.h"
@@ -14,9 +15,13 @@ namespace {
 
 constexpr size_t kShared = static_cast<size_t>(-1);
 // Files per job: handing a single small file to another thread costs about as much as reading it.
+constexpr size_t kHeadsPerJob = 64;
+// Heads are gathered this many at a time and read in the order of their file numbers: on a cold
+// disk that order is several times faster than the walk's, which is the order of the names.
+constexpr size_t kHeadsPerWindow = 4096;
+constexpr size_t kJobsPerWindow = kHeadsPerWindow / kHeadsPerJob;
 // A job of digests also wants enough files to keep the MD5 lanes busy (16 of them with AVX2), and
 // no more bytes than leave the other threads their share.
-constexpr size_t kHeadsPerJob = 64;
 constexpr size_t kDigestsPerJob = 64;
 constexpr uint64_t kJobBytes = 16 << 20;
 // A thread reads a job's files of up to kWholeFileMax bytes whole, one after another, and hashes
@@ -102,22 +107,32 @@ void DuplicatesCollector::File(const std::string& folder, const DirEntry& entry)
 
 void DuplicatesCollector::ReadHeadLater(size_t index) {
     heads_.push_back(&walked_[index]);
-    if (heads_.size() == kHeadsPerJob) HandOutHeads();
+    if (heads_.size() == kHeadsPerWindow) HandOutHeads();
 }
 
 void DuplicatesCollector::HandOutHeads() {
     if (heads_.empty()) return;
     WorkPool& pool = Pool();
-    // Waits in steps of one job per thread: between two waits the walk goes on undisturbed.
-    if (++handedOut_ % pool.Threads() == 0) pool.Finished(pool.Threads());
-    pool.Submit(handedOut_, [this, heads = std::move(heads_)] {
-        // The job's files are opened together, their heads asked of the disk at once.
-        std::vector<const std::string*> paths;
-        paths.reserve(heads.size());
-        for (const Walked* walked : heads) paths.push_back(&walked->found.Path);
-        if (!cancel_) files_.Prefetch(paths, kHeadBytes);
-        for (Walked* walked : heads) ReadHead(*walked);
+    // None of these entries is with the pool yet, so their identities are read safely here.
+    std::stable_sort(heads_.begin(), heads_.end(), [](const Walked* a, const Walked* b) {
+        const auto &x = a->identity, &y = b->identity;
+        return x && y ? *x < *y : x.has_value() > y.has_value();
     });
+    // At most one window waits while another is read: the walk goes on meanwhile.
+    pool.Finished(kJobsPerWindow);
+    for (size_t first = 0; first < heads_.size(); first += kHeadsPerJob) {
+        std::vector<Walked*> heads(
+            heads_.begin() + static_cast<std::ptrdiff_t>(first),
+            heads_.begin() + static_cast<std::ptrdiff_t>(std::min(first + kHeadsPerJob, heads_.size())));
+        pool.Submit(++handedOut_, [this, heads = std::move(heads)] {
+            // The job's files are opened together, their heads asked of the disk at once.
+            std::vector<const std::string*> paths;
+            paths.reserve(heads.size());
+            for (const Walked* walked : heads) paths.push_back(&walked->found.Path);
+            if (!cancel_) files_.Prefetch(paths, kHeadBytes);
+            for (Walked* walked : heads) ReadHead(*walked);
+        });
+    }
     heads_.clear();
 }
 

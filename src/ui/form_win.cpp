@@ -541,7 +541,8 @@ LRESULT Form::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_CTLCOLORLISTBOX:
         case WM_CTLCOLORDLG:
         case WM_CTLCOLORSCROLLBAR:
-            if (auto brush = AppTheme::Get().ControlColour(message, reinterpret_cast<HDC>(wParam)))
+            if (auto brush = AppTheme::Get().ControlColour(message, reinterpret_cast<HDC>(wParam),
+                                                           reinterpret_cast<HWND>(lParam)))
                 return *brush;
             break;
         case WM_ERASEBKGND:

@@ -373,8 +373,17 @@ HBRUSH AppTheme::WindowBrush() const {
     return palette_.custom ? windowBrush_.get() : GetSysColorBrush(COLOR_WINDOW);
 }
 
-std::optional<LRESULT> AppTheme::ControlColour(UINT message, HDC dc) const {
+std::optional<LRESULT> AppTheme::ControlColour(UINT message, HDC dc, HWND control) const {
     if (!palette_.custom) return std::nullopt;
+    // Some systems' link control deletes the brush it is handed once it has painted. Handed the
+    // shared face brush, it would leave every later page, panel and dialog ground unpainted; it
+    // gets the DC's own brush instead, a stock object that no one can delete.
+    if (message == WM_CTLCOLORSTATIC && control && _wcsicmp(ClassOf(control).c_str(), WC_LINK) == 0) {
+        SetTextColor(dc, palette_.faceText);
+        SetBkColor(dc, palette_.face);
+        SetDCBrushColor(dc, palette_.face);
+        return reinterpret_cast<LRESULT>(GetStockObject(DC_BRUSH));
+    }
     switch (message) {
         case WM_CTLCOLOREDIT:
         case WM_CTLCOLORLISTBOX:

@@ -34,9 +34,9 @@ public:
     HBRUSH FaceBrush() const;
     HBRUSH WindowBrush() const;
 
-    // The answer to a WM_CTLCOLOR* message: the DC coloured and the brush; none when the system's
-    // colours apply.
-    std::optional<LRESULT> ControlColour(UINT message, HDC dc) const;
+    // The answer to a WM_CTLCOLOR* message from `control`: the DC coloured and the brush; none
+    // when the system's colours apply.
+    std::optional<LRESULT> ControlColour(UINT message, HDC dc, HWND control) const;
     // Carries the theme out on a top-level window and every control in it, then repaints it all.
     void Apply(HWND window) const;
 

@@ -4,6 +4,12 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "control_ids.h"
 #include "core/utf.h"
 #include "drive_fixture.h"
@@ -44,6 +50,85 @@ bool AreaHas(HWND window, RECT area, Wanted wanted) {
     }
     ReleaseDC(nullptr, screen);
     return found;
+}
+
+bool Near(COLORREF seen, COLORREF wanted) {
+    const auto within = [](int a, int b) { return std::abs(a - b) <= 8; };
+    return within(GetRValue(seen), GetRValue(wanted)) && within(GetGValue(seen), GetGValue(wanted)) &&
+           within(GetBValue(seen), GetBValue(wanted));
+}
+
+// The ground of dialogs and pages in either theme.
+COLORREF DarkFace() {
+    return static_cast<COLORREF>(PaletteFor(ThemeKind::Dark).face);
+}
+COLORREF LightFace() {
+    return GetSysColor(COLOR_BTNFACE);
+}
+
+// The page that shows: the visible child of the dialog that lies within the tab strip.
+HWND ShownSheet(HWND dialog, HWND tabs) {
+    RECT strip{};
+    GetWindowRect(tabs, &strip);
+    for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        RECT bounds{};
+        RECT common{};
+        GetWindowRect(child, &bounds);
+        if (child != tabs && IsWindowVisible(child) && IntersectRect(&common, &bounds, &strip) &&
+            EqualRect(&common, &bounds))
+            return child;
+    }
+    return nullptr;
+}
+
+// Points of a page's bare ground on a grid, a few pixels clear of every control on it, with
+// those whose colour on screen is not the ground wanted.
+struct BareGround {
+    int sampled = 0;
+    std::vector<std::pair<POINT, COLORREF>> wrong;
+};
+
+BareGround SampleBareGround(HWND sheet, COLORREF wanted) {
+    std::vector<RECT> controls;
+    for (HWND child = GetWindow(sheet, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        if (!IsWindowVisible(child)) continue;
+        RECT bounds{};
+        GetWindowRect(child, &bounds);
+        MapWindowPoints(nullptr, sheet, reinterpret_cast<POINT*>(&bounds), 2);
+        InflateRect(&bounds, 4, 4);
+        controls.push_back(bounds);
+    }
+    RECT client{};
+    GetClientRect(sheet, &client);
+    BareGround ground;
+    HDC screen = GetDC(nullptr);
+    for (int y = 4; y < client.bottom - 4; y += 12) {
+        for (int x = 4; x < client.right - 4; x += 12) {
+            const POINT at{x, y};
+            if (std::any_of(controls.begin(), controls.end(),
+                            [&](const RECT& r) { return PtInRect(&r, at); }))
+                continue;
+            const POINT onScreen = OnScreen(sheet, at);
+            const COLORREF seen = GetPixel(screen, onScreen.x, onScreen.y);
+            ++ground.sampled;
+            if (!Near(seen, wanted)) ground.wrong.push_back({at, seen});
+        }
+    }
+    ReleaseDC(nullptr, screen);
+    return ground;
+}
+
+void ExpectBareGround(HWND sheet, COLORREF wanted, const std::string& what) {
+    SCOPED_TRACE(what);
+    ASSERT_NE(sheet, nullptr);
+    const BareGround ground = SampleBareGround(sheet, wanted);
+    EXPECT_GT(ground.sampled, 20) << "too few bare points to judge the page";
+    if (!ground.wrong.empty()) {
+        const auto& [at, colour] = ground.wrong.front();
+        ADD_FAILURE() << ground.wrong.size() << " of " << ground.sampled << " bare points are not the ground "
+                      << std::hex << wanted << ";"
+                      << " the first at " << std::dec << at.x << "," << at.y << " is " << std::hex << colour;
+    }
 }
 
 COLORREF ListGround(HWND list) {
@@ -227,8 +312,46 @@ TEST_F(DarkThemeTest, TheOptionsDialogOpensDark) {
         ASSERT_TRUE(WaitUntil([&] { return SendMessageW(tabs, TCM_GETCURSEL, 0, 0) == page; }, 3000));
         Sleep(400);
         EXPECT_TRUE(IsDark(ScreenPixel(dialog, {3, client.bottom - 3}))) << page;
+        // The page's own ground between its controls, not only the controls, is dark.
+        ExpectBareGround(ShownSheet(dialog, tabs), DarkFace(), "page " + std::to_string(page + 1));
         SaveWindowScreenshot(L"dark-options-page-" + std::to_wstring(page + 1), dialog);
     }
+    // Back on the first page after every other has painted, and the whole dialog painted anew:
+    // the dark ground is still there to paint with.
+    ASSERT_TRUE(BringToFront(dialog));
+    PressKey(VK_TAB, {VK_CONTROL});
+    ASSERT_TRUE(WaitUntil([&] { return SendMessageW(tabs, TCM_GETCURSEL, 0, 0) == 0; }, 3000));
+    RedrawWindow(dialog, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+    Sleep(500);
+    EXPECT_TRUE(Near(ScreenPixel(dialog, {3, client.bottom - 3}), DarkFace()))
+        << std::hex << ScreenPixel(dialog, {3, client.bottom - 3});
+    ExpectBareGround(ShownSheet(dialog, tabs), DarkFace(), "page 1 painted again");
+
+    // The open dialog follows the theme both ways, on the page that shows and on one shown after.
+    SwitchTheme(false);
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            return Near(ScreenPixel(dialog, {3, client.bottom - 3}), LightFace());
+        },
+        5000))
+        << std::hex << ScreenPixel(dialog, {3, client.bottom - 3});
+    Sleep(300);
+    ExpectBareGround(ShownSheet(dialog, tabs), LightFace(), "page 1 switched to light");
+    ASSERT_TRUE(BringToFront(dialog));
+    PressKey(VK_TAB, {VK_CONTROL});
+    ASSERT_TRUE(WaitUntil([&] { return SendMessageW(tabs, TCM_GETCURSEL, 0, 0) == 1; }, 3000));
+    Sleep(400);
+    ExpectBareGround(ShownSheet(dialog, tabs), LightFace(), "page 2 shown in light");
+    SaveWindowScreenshot(L"dark-options-switched-to-light", dialog);
+    SwitchTheme(true);
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            return Near(ScreenPixel(dialog, {3, client.bottom - 3}), DarkFace());
+        },
+        5000))
+        << std::hex << ScreenPixel(dialog, {3, client.bottom - 3});
+    Sleep(300);
+    ExpectBareGround(ShownSheet(dialog, tabs), DarkFace(), "page 2 switched back to dark");
     PostMessageW(dialog, WM_CLOSE, 0, 0);
     ASSERT_TRUE(WaitUntil([&] { return !IsWindow(dialog) || !IsWindowVisible(dialog); }, 5000));
     ASSERT_TRUE(Close(window, monitor));

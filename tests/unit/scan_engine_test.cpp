@@ -386,6 +386,13 @@ TEST_F(ScanEngineTest, TheReportIsTheSameWhateverTheNumberOfThreads) {
         File(path, contents[path]);
     }
     for (int i = 0; i < 4; ++i) File("empty/e" + std::to_string(i), "");
+    // More small files than the pool gathers at a time before reading them in the order of their
+    // file numbers: the windows meet in the middle of groups.
+    for (int i = 0; i < 9000; ++i) {
+        const std::string path = "many/m" + std::to_string(i % 17) + "/f" + std::to_string(i);
+        contents[path] = bytes(1 + random() % 40);
+        File(path, contents[path]);
+    }
     fs::create_hard_link(root / "tree/d1/s1/f1", root / "tree/d6/link-of-f1");
     fs::create_hard_link(root / "tree/d2/s2/f2", root / "tree/d2/s2/link-of-f2");
     fs::create_directory_symlink(root / "tree/d3", root / "tree/d0/again");

@@ -157,7 +157,8 @@ TEST(Uninstaller, CleanUpRemovesWhatTheProgramMadeInBothFolders) {
     const std::string d = std::string(kData) + "\\";
     for (const auto& base : {f, d}) {
         for (const char* name : {"VX.fts", "VX.gid", "Search.txt", "Changes.txt", "Duplicates.txt", "C.dat",
-                                 "Disk D.DAT", "Tutorial\\Welcome.htm", "Tutorial\\img\\a.gif"}) {
+                                 "Disk D.DAT", "vxfree.dat", "vxfree.dat.new", "Tutorial\\Welcome.htm",
+                                 "Tutorial\\img\\a.gif"}) {
             system.AddFile(base + name);
         }
     }
@@ -173,7 +174,7 @@ TEST(Uninstaller, CleanUpRemovesWhatTheProgramMadeInBothFolders) {
 
     for (const auto& base : {f, d}) {
         for (const char* name : {"VX.fts", "VX.gid", "Search.txt", "Changes.txt", "Duplicates.txt", "C.dat",
-                                 "Disk D.DAT", "Tutorial\\Welcome.htm"}) {
+                                 "Disk D.DAT", "vxfree.dat", "vxfree.dat.new", "Tutorial\\Welcome.htm"}) {
             EXPECT_FALSE(system.Has(base + name)) << base + name;
         }
     }
