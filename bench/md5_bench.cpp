@@ -54,8 +54,10 @@ double ThreadSeconds() {
 }
 
 // MB/s (10^6 bytes per second of this thread's processor time) of hashing `messages` in batches of
-// `batch` messages, best of three rounds of at least a fifth of a second each.
-double Speed(const std::vector<vx::Md5Message>& messages, size_t batch, vx::Md5Lanes lanes) {
+// `batch` messages, or of as many as reach `batchBytes` when it is not 0, as the duplicates scan
+// batches them; best of three rounds of at least a fifth of a second each.
+double Speed(const std::vector<vx::Md5Message>& messages, size_t batch, size_t batchBytes,
+             vx::Md5Lanes lanes) {
     uint64_t bytes = 0;
     for (const auto& m : messages) bytes += m.size;
     std::vector<vx::Md5Digest> digests(messages.size());
@@ -65,8 +67,13 @@ double Speed(const std::vector<vx::Md5Message>& messages, size_t batch, vx::Md5L
         double seconds = 0;
         uint64_t done = 0;
         do {
-            for (size_t first = 0; first < messages.size(); first += batch) {
-                const size_t count = std::min(batch, messages.size() - first);
+            for (size_t first = 0, count = 0; first < messages.size(); first += count) {
+                count = std::min(batch, messages.size() - first);
+                if (batchBytes > 0) {
+                    size_t held = 0;
+                    for (count = 0; first + count < messages.size() && held < batchBytes; ++count)
+                        held += messages[first + count].size;
+                }
                 vx::Md5Many(std::span(messages).subspan(first, count),
                             std::span(digests).subspan(first, count), lanes);
             }
@@ -93,6 +100,7 @@ int main(int argc, char** argv) {
         const char* name;
         std::vector<size_t> sizes;
         size_t batch;
+        size_t batchBytes = 0;
     };
     std::vector<Shape> shapes;
     for (const auto& [name, size] :
@@ -107,9 +115,11 @@ int main(int argc, char** argv) {
     }
     shapes.push_back({"mixed, 16 a batch", mixed, 16});
     shapes.push_back({"mixed, 64 a batch", mixed, 64});
+    shapes.push_back({"mixed, 256 KB a batch", mixed, 0, 256 << 10});
+    shapes.push_back({"mixed, 1 MB a batch", mixed, 0, 1 << 20});
 
     const vx::Md5Lanes kinds[] = {vx::Md5Lanes::kOne, vx::Md5Lanes::kPortable, vx::Md5Lanes::kAvx2};
-    std::printf("%-20s", "messages");
+    std::printf("%-22s", "messages");
     for (const auto kind : kinds) {
         if (vx::Md5LanesAvailable(kind)) std::printf("%18s", NameOf(kind));
     }
@@ -124,14 +134,14 @@ int main(int argc, char** argv) {
         }
         // Every kind must give the digests of one message after another.
         const auto expected = vx::Md5Many(messages, vx::Md5Lanes::kOne);
-        std::printf("%-20s", shape.name);
+        std::printf("%-22s", shape.name);
         for (const auto kind : kinds) {
             if (!vx::Md5LanesAvailable(kind)) continue;
             if (vx::Md5Many(messages, kind) != expected) {
                 std::printf("\n%s: wrong digests\n", NameOf(kind));
                 return 1;
             }
-            std::printf("%18.0f", Speed(messages, shape.batch, kind));
+            std::printf("%18.0f", Speed(messages, shape.batch, shape.batchBytes, kind));
             std::fflush(stdout);
         }
         std::printf("\n");
