@@ -252,14 +252,32 @@ void DuplicatesCollector::FindGroups() {
     events_.Status(0, kStatusHashing);
     std::vector<size_t> candidates = FirstNamesOfReadable();
     const auto found = [this](size_t index) -> TFound& { return walked_[index].found; };
-    std::stable_sort(candidates.begin(), candidates.end(), [&](size_t a, size_t b) {
-        const TFound &x = found(a), &y = found(b);
-        return x.QuickCrc != y.QuickCrc ? x.QuickCrc < y.QuickCrc : x.Size < y.Size;
-    });
-    // First sieve: only runs of equal checksum and size stay.
-    KeepRuns(candidates, [&](size_t a, size_t b) {
-        return found(a).QuickCrc == found(b).QuickCrc && found(a).Size == found(b).Size;
-    });
+    {
+        // Sorted by checksum and size, in the walk's order where both are equal: the keys sit
+        // beside the indices, as a comparison that looks into the walked entries misses the
+        // cache at almost every step.
+        struct Keyed {
+            uint64_t size;
+            uint32_t crc;
+            uint32_t index;  // ascending in `candidates`, so that it keeps the sort stable; a file
+                             // costs over 100 bytes here, so 32 bits always hold it
+            bool operator<(const Keyed& other) const {
+                return crc != other.crc     ? crc < other.crc
+                       : size != other.size ? size < other.size
+                                            : index < other.index;
+            }
+        };
+        std::vector<Keyed> keyed;
+        keyed.reserve(candidates.size());
+        for (const size_t index : candidates)
+            keyed.push_back({found(index).Size, found(index).QuickCrc, static_cast<uint32_t>(index)});
+        std::vector<size_t>().swap(candidates);
+        std::sort(keyed.begin(), keyed.end());
+        // First sieve: only runs of equal checksum and size stay.
+        KeepRuns(keyed, [](const Keyed& a, const Keyed& b) { return a.crc == b.crc && a.size == b.size; });
+        candidates.reserve(keyed.size());
+        for (const Keyed& key : keyed) candidates.push_back(key.index);
+    }
     if (cancel_) return;
     results_.hashCount = static_cast<uint32_t>(candidates.size());
     uint64_t total = 0;
