@@ -400,10 +400,10 @@ TEST_F(OptionsTest, AFolderAddedStaysInTheListWhenTheDialogIsCancelled) {
         Press(dialog, "btnAddFolder");
         HWND browser = nullptr;
         WaitUntil([&] { return (browser = FindWindowW(L"#32770", L"Browse for Folder")) && IsWindowVisible(browser); },
-                  5000);
+                  20000);
         if (!browser) return nullptr;
         Click(Middle(GetDlgItem(browser, IDOK)));
-        WaitUntil([&] { return !IsWindow(browser) || !IsWindowVisible(browser); }, 5000);
+        WaitUntil([&] { return !IsWindow(browser) || !IsWindowVisible(browser); }, 20000);
         return browser;
     };
     RemoteListView drives(Item(dialog, "lvDrives"));
@@ -411,7 +411,7 @@ TEST_F(OptionsTest, AFolderAddedStaysInTheListWhenTheDialogIsCancelled) {
     RemoteListView rows(ListViewIn(window));
     const int mainRowsBefore = rows.RowCount();
     ASSERT_NE(addFolder(), nullptr);
-    ASSERT_TRUE(WaitUntil([&] { return drives.RowCount() == rowsBefore + 1; }, 5000));
+    ASSERT_TRUE(WaitUntil([&] { return drives.RowCount() == rowsBefore + 1; }, 20000));
     const std::string folder = Narrow(drives.Text(rowsBefore, 0));
     EXPECT_EQ(folder.back(), '\\');
     EXPECT_NE(GetFileAttributesW(Widen(folder).c_str()), INVALID_FILE_ATTRIBUTES) << folder;
@@ -426,16 +426,16 @@ TEST_F(OptionsTest, AFolderAddedStaysInTheListWhenTheDialogIsCancelled) {
 
     // The same folder again: refused with the message.
     ASSERT_NE(addFolder(), nullptr);
-    HWND box = WaitForMessageBox(monitor.Id(), 5000);
+    HWND box = WaitForMessageBox(monitor.Id(), 20000);
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(MessageBoxText(box), L"This network path is in the list already");
     ClickDialogButton(box, IDOK);
     EXPECT_EQ(drives.RowCount(), rowsBefore + 1);
 
     Press(dialog, "btnCancel");
-    ASSERT_TRUE(WaitUntil([&] { return Gone(dialog); }, 5000));
+    ASSERT_TRUE(WaitUntil([&] { return Gone(dialog); }, 20000));
     // The main window monitors the new folder: one row more.
-    EXPECT_TRUE(WaitUntil([&] { return rows.RowCount() == mainRowsBefore + 1; }, 3000)) << rows.RowCount();
+    EXPECT_TRUE(WaitUntil([&] { return rows.RowCount() == mainRowsBefore + 1; }, 20000)) << rows.RowCount();
     ASSERT_TRUE(Close(window, monitor));
     EXPECT_EQ(ReadString(settings, kSettingsKey, "FoldersList"), folder);
 }

@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """vxscan.exe under Wine and the native vxscan on one tree give the same reports, paths aside.
 
-Builds a tree with duplicates, temporary files, Unicode names, a hidden folder and a folder whose
-path is longer than 260 characters; runs every scan kind with both programs (a changes scan twice,
+Builds a tree with duplicates, a hard link, temporary files, Unicode names, a hidden folder, a
+folder of 1,500 files and a folder whose path is longer than 260 characters; runs every scan kind with both programs (a changes scan twice,
 with changes between the runs) and a space scan of the tree given to vxscan.exe as a drive letter;
 compares the reports entry by entry. The listing order of the two
 systems differs, so entries are compared as sorted sets within each section (readers do not rely on
@@ -14,9 +14,11 @@ import os
 import shutil
 import subprocess
 import sys
+import time
 import xml.sax.saxutils as saxutils
 
 WINE = os.environ.get("WINE", "/usr/lib/wine/wine64")
+HARD_LINK = "linked (hard link).bin"
 
 
 def wine_path(path):
@@ -53,6 +55,18 @@ def make_tree(tree):
     assert len(wine_path(os.path.join(tree, deep))) > 260
     for name in ("empty1", "empty2"):
         put(name, b"")
+    # Two names of one file are never a pair: each side must know the file behind a name (which of
+    # the names stands for it follows the listing order, so the comparison takes them for one).
+    put("links/linked.bin", b"L" * 7000)
+    os.link(os.path.join(tree, "links/linked.bin"), os.path.join(tree, "links/" + HARD_LINK))
+    put("links/real copy.bin", b"L" * 7000)
+    # A folder with more entries than one answer of the listing holds; sizes and times of their own,
+    # so that no list's cut falls between equals.
+    future = time.time() + 86400
+    for i in range(1500):
+        path = os.path.join(tree, "crowd/member with a long name %04d.txt" % i)
+        put(path, b"c" * (i + 1))
+        os.utime(path, (future + i, future + i))
 
 
 def change_tree(tree):
@@ -87,7 +101,7 @@ def sections(report_path, tree_prefix, separator):
         fields = line.split("\t")
         path = fields[0]
         assert path.startswith(tree_prefix), (path, tree_prefix)
-        relative = path[len(tree_prefix):].replace(separator, "/")
+        relative = path[len(tree_prefix):].replace(separator, "/").replace(HARD_LINK, "linked.bin")
         size = int(fields[1]) + (int(fields[2]) << 32)
         write = fields[5] + ":" + fields[6]
         last = fields[9] if len(fields) > 9 else ""

@@ -41,28 +41,84 @@ std::wstring SystemPath(const std::string& path) {
     return wide;
 }
 
+namespace {
+
+// The parts of an entry that both ways of listing give.
+DirEntry EntryOf(std::wstring_view name, DWORD attributes, uint64_t size, uint64_t creation, uint64_t access,
+                 uint64_t write) {
+    DirEntry found;
+    found.name = Narrow(name);
+    found.directory = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    found.system = (attributes & FILE_ATTRIBUTE_SYSTEM) != 0;
+    found.hidden = (attributes & FILE_ATTRIBUTE_HIDDEN) != 0;
+    found.reparse = (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+    found.dataNotOnDisk = DataNotOnDisk(attributes);
+    found.size = size;
+    found.times = FileTimes{creation, access, write};
+    return found;
+}
+
+bool Dots(std::wstring_view name) { return name == L"." || name == L".."; }
+
+enum class Listed { Whole, Stopped, NotSupported, Failed };
+
+// The listing through the folder's own handle: each entry comes with its file number, so that the
+// walk knows every file's identity without opening it, and reads files in the order of their
+// numbers. Not every file system offers it (NotSupported: list the other way).
+Listed ListWithNumbers(const std::wstring& folder, const std::function<bool(const DirEntry&)>& entry) {
+    UniqueFile handle(CreateFileW(folder.c_str(), FILE_LIST_DIRECTORY,
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                  FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    if (!handle) return Listed::NotSupported;
+    BY_HANDLE_FILE_INFORMATION own{};
+    if (!GetFileInformationByHandle(handle.get(), &own)) return Listed::NotSupported;
+    // One buffer per listing: the walk lists the folders below while this one is still open.
+    std::vector<char> buffer(64 * 1024);
+    for (FILE_INFO_BY_HANDLE_CLASS kind = FileIdBothDirectoryRestartInfo;; kind = FileIdBothDirectoryInfo) {
+        if (!GetFileInformationByHandleEx(handle.get(), kind, buffer.data(), static_cast<DWORD>(buffer.size()))) {
+            const DWORD error = GetLastError();
+            if (error == ERROR_NO_MORE_FILES) return Listed::Whole;
+            return kind == FileIdBothDirectoryRestartInfo ? Listed::NotSupported : Listed::Failed;
+        }
+        for (size_t at = 0;;) {
+            const auto* item = reinterpret_cast<const FILE_ID_BOTH_DIR_INFO*>(buffer.data() + at);
+            const std::wstring_view name(item->FileName, item->FileNameLength / sizeof(wchar_t));
+            if (!Dots(name)) {
+                DirEntry found = EntryOf(name, item->FileAttributes, static_cast<uint64_t>(item->EndOfFile.QuadPart),
+                                         static_cast<uint64_t>(item->CreationTime.QuadPart),
+                                         static_cast<uint64_t>(item->LastAccessTime.QuadPart),
+                                         static_cast<uint64_t>(item->LastWriteTime.QuadPart));
+                // A link's own number is not its target's: the target's is learnt when it is opened.
+                // Some file systems number nothing (0).
+                if (!found.reparse && item->FileId.QuadPart != 0)
+                    found.identity = FileIdentity{own.dwVolumeSerialNumber, static_cast<uint64_t>(item->FileId.QuadPart)};
+                if (!entry(found)) return Listed::Stopped;
+            }
+            if (item->NextEntryOffset == 0) break;
+            at += item->NextEntryOffset;
+        }
+    }
+}
+
+}  // namespace
+
 bool WinFileSystem::List(const std::string& folder, const std::function<bool(const DirEntry&)>& entry) {
-    std::wstring pattern = SystemPath(folder);
-    if (!pattern.empty() && pattern.back() != L'\\') pattern += L'\\';
-    pattern += L'*';
+    std::wstring path = SystemPath(folder);
+    // Where the folder cannot be opened this way (a share's root, say), the other way may list it.
+    const Listed listed = ListWithNumbers(path, entry);
+    if (listed == Listed::Whole || listed == Listed::Stopped) return true;
+    if (listed == Listed::Failed) return false;
+    if (!path.empty() && path.back() != L'\\') path += L'\\';
     WIN32_FIND_DATAW data{};
-    HANDLE find = FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &data, FindExSearchNameMatch, nullptr,
+    HANDLE find = FindFirstFileExW((path + L'*').c_str(), FindExInfoBasic, &data, FindExSearchNameMatch, nullptr,
                                    FIND_FIRST_EX_LARGE_FETCH);
     if (find == INVALID_HANDLE_VALUE) return false;
     do {
         const std::wstring_view name = data.cFileName;
-        if (name == L"." || name == L"..") continue;
-        DirEntry found;
-        found.name = Narrow(name);
-        found.directory = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-        found.system = (data.dwFileAttributes & FILE_ATTRIBUTE_SYSTEM) != 0;
-        found.hidden = (data.dwFileAttributes & FILE_ATTRIBUTE_HIDDEN) != 0;
-        found.reparse = (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
-        found.dataNotOnDisk = DataNotOnDisk(data.dwFileAttributes);
-        found.size = (static_cast<uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
-        found.times.creation = TimeOf(data.ftCreationTime);
-        found.times.lastAccess = TimeOf(data.ftLastAccessTime);
-        found.times.lastWrite = TimeOf(data.ftLastWriteTime);
+        if (Dots(name)) continue;
+        const DirEntry found =
+            EntryOf(name, data.dwFileAttributes, (static_cast<uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow,
+                    TimeOf(data.ftCreationTime), TimeOf(data.ftLastAccessTime), TimeOf(data.ftLastWriteTime));
         if (!entry(found)) break;
     } while (FindNextFileW(find, &data));
     FindClose(find);

@@ -1,6 +1,7 @@
 #pragma once
-// The engine's files over Win32: FindFirstFileExW with the basic information and large fetches,
-// "\\?\" paths beyond 260 characters, file numbers from GetFileInformationByHandle.
+// The engine's files over Win32: folders listed through their handles with each entry's file number
+// (FindFirstFileExW where the file system does not offer that), "\\?\" paths beyond 260
+// characters, file numbers from GetFileInformationByHandle.
 #include "platform/file_system.h"
 
 namespace vx {
