@@ -229,12 +229,28 @@ void DuplicatesCollector::HashJob(const std::vector<TFound*>& files) {
             continue;
         }
         const size_t at = bytes.size();
+        // A file that has grown since the walk is hashed as it streams in once it is longer than
+        // files read whole: however long it has become, it never fills the memory.
+        std::optional<Md5> streaming;
         const bool read = files_.ReadAll(file->Path, [&](const char* data, size_t size) {
-            bytes.append(data, size);
+            if (!streaming && bytes.size() - at + size > kWholeFileMax) {
+                streaming.emplace();
+                streaming->Update(bytes.data() + at, bytes.size() - at);
+                bytes.resize(at);
+            }
+            if (streaming) {
+                streaming->Update(data, size);
+            } else {
+                bytes.append(data, size);
+            }
             return !cancel_;
         });
         if (!read) {
             bytes.resize(at);  // dropped without a word, as a file that cannot be read
+            continue;
+        }
+        if (streaming) {
+            file->Digest = streaming->Final();
             continue;
         }
         held.push_back({file, at, bytes.size() - at});

@@ -506,6 +506,51 @@ TEST_F(ScanEngineTest, FilesHashedTogetherGiveTheGroupsOfFilesHashedOneByOne) {
     }
 }
 
+// The files named `grown` give `extra` bytes beyond what the walk saw: they grew meanwhile.
+struct GrowingFileSystem : LockingFileSystem {
+    std::string extra;
+    bool ReadAll(const std::string& path, const std::function<bool(const char*, size_t)>& piece) override {
+        if (!LockingFileSystem::ReadAll(path, piece)) return false;
+        if (fs::path(path).filename().string().rfind("grown", 0) != 0) return true;
+        for (size_t at = 0; at < extra.size(); at += 4096) {
+            if (!piece(extra.data() + at, std::min<size_t>(4096, extra.size() - at))) return false;
+        }
+        return true;
+    }
+};
+
+TEST_F(ScanEngineTest, AFileThatGrewSinceTheWalkIsHashedWholeWhateverItsLength) {
+    std::mt19937 random(7);
+    const auto bytes = [&](size_t size) {
+        std::string text(size, 0);
+        for (auto& c : text) c = static_cast<char>(random());
+        return text;
+    };
+    // Short files read whole first (lower file numbers), then three that have grown far past
+    // what is read whole since the walk saw them: their digests are those of all they now hold.
+    const std::string pair = bytes(3000), grown = bytes(2000);
+    File("a/pair", pair);
+    File("b/pair", pair);
+    File("a/grown", grown);
+    File("b/grown", grown);
+    File("c/grown", grown);
+    GrowingFileSystem growing;
+    growing.extra = bytes(600000);
+    auto services = Services();
+    services.files = &growing;
+    ScanEngine engine(Inputs(ScanKind::Duplicates), services, events);
+    ASSERT_TRUE(engine.Execute());
+    std::map<std::string, Md5Digest> digests;
+    for (const TFound& found : engine.Duplicates().groups)
+        digests[fs::relative(found.Path, tree).string()] = *found.Digest;
+    const Md5Digest grownDigest = Md5Of(grown + growing.extra);
+    EXPECT_EQ(digests, (std::map<std::string, Md5Digest>{{"a/grown", grownDigest},
+                                                         {"a/pair", Md5Of(pair)},
+                                                         {"b/grown", grownDigest},
+                                                         {"b/pair", Md5Of(pair)},
+                                                         {"c/grown", grownDigest}}));
+}
+
 // Reads of the files named `slow` never end by themselves: only the scan's cancel stops them.
 struct EndlessFileSystem : LockingFileSystem {
     std::atomic<int> reading{0};
