@@ -11,6 +11,8 @@ namespace {
 WalkRules RulesOf(const ScanInputs& in) {
     WalkRules rules;
     rules.excludeSystem = in.excludeSystem;
+    rules.listThreads = in.listThreads < 0 ? DefaultListThreads() : static_cast<unsigned>(in.listThreads);
+    rules.listAheadAlways = in.listAheadAlways;
     // Only a free-space scan leaves the Windows folder out, and only with the system files.
     if (in.kind == ScanKind::FreeSpace && in.excludeSystem) rules.skippedFolder = in.windowsDir;
     return rules;
@@ -27,7 +29,8 @@ ScanEngine::ScanEngine(ScanInputs inputs, ScanServices services, ScanEvents& eve
                  in_.kind == ScanKind::FreeSpace ? in_.tempMasks : std::string(), walker_.Separator()),
       changes_(*services_.files, events_, cancel_,
                ImageServices{services_.imageName, services_.toLocalTime, in_.reportFolder}),
-      duplicates_(*services_.files, events_, cancel_, DigestServices{services_.calcFile, services_.log, in_.hashThreads}) {}
+      duplicates_(*services_.files, events_, cancel_,
+                  DigestServices{services_.calcFile, services_.log, in_.hashThreads}) {}
 
 std::string ScanEngine::ReportPath() const {
     return JoinPath(in_.reportFolder, ReportFileName(in_.kind), walker_.Separator());

@@ -12,8 +12,9 @@ namespace vx {
 namespace {
 
 constexpr const char* kUsage =
-    "usage: vxscan space|changes|duplicates ROOT... [--out DIR] [--results N] [--temp-masks TEXT] [--keep-image]\n"
-    "              [--include-system] [--threads N]\n"
+    "usage: vxscan space|changes|duplicates ROOT... [--out DIR] [--results N] [--temp-masks TEXT] "
+    "[--keep-image]\n"
+    "              [--include-system] [--threads N] [--list-threads N]\n"
     "  space       the largest, the least recently used and the temporary files (Search.txt)\n"
     "  changes     new, deleted and resized files since the image kept by --keep-image (Changes.txt)\n"
     "  duplicates  files with the same content (Duplicates.txt)\n"
@@ -23,6 +24,7 @@ constexpr const char* kUsage =
     "  --keep-image      a changes scan keeps what it saw as the image for the next one\n"
     "  --threads N       threads reading and hashing files of a duplicates scan, 1 to 64\n"
     "                    (default: two per processor, at least 4, at most 8)\n"
+    "  --list-threads N  threads listing folders ahead of the walk, 0 (none) to 64 (default 2)\n"
     "  --include-system  also files and folders marked as system files, and the Windows folder\n"
     "                    (left out by default)\n"
     "  A root given as a drive letter and a colon (C:) is the whole drive.\n";
@@ -91,7 +93,9 @@ int RunVxScan(const std::vector<std::string>& arguments, VxScanPlatform& platfor
         return fail("unknown scan kind \"" + kind + "\"");
     }
     inputs.reportFolder = ".";
-    inputs.tempMasks = " *.bak, *.tmp, *.temp, *.$$$, *.@@@, *.~*, *.*~, *.---, *.chk, *.dmp, ~$*.*, *.___, *.ncb, thumbs.db";
+    inputs.tempMasks =
+        " *.bak, *.tmp, *.temp, *.$$$, *.@@@, *.~*, *.*~, *.---, *.chk, *.dmp, ~$*.*, *.___, *.ncb, "
+        "thumbs.db";
     inputs.excludeSystem = true;
     bool keepImage = false;
     for (size_t i = 1; i < arguments.size(); ++i) {
@@ -114,6 +118,12 @@ int RunVxScan(const std::vector<std::string>& arguments, VxScanPlatform& platfor
             const auto count = text ? ParseWhole<int>(*text) : std::nullopt;
             if (!count || *count < 1 || *count > 64) return fail("--threads takes a number from 1 to 64");
             inputs.hashThreads = static_cast<unsigned>(*count);
+        } else if (argument == "--list-threads") {
+            const std::string* text = value();
+            const auto count = text ? ParseWhole<int>(*text) : std::nullopt;
+            if (!count || *count < 0 || *count > 64)
+                return fail("--list-threads takes a number from 0 to 64");
+            inputs.listThreads = *count;
         } else if (argument == "--temp-masks") {
             const std::string* text = value();
             if (!text) return fail("--temp-masks needs a text");
@@ -149,7 +159,8 @@ int RunVxScan(const std::vector<std::string>& arguments, VxScanPlatform& platfor
     ScanEngine engine(inputs, services, progress);
     engine.Execute();
     progress.Finish();
-    if (inputs.kind == ScanKind::Changes) KeepOrDropNewImages(*platform.files, inputs.reportFolder, keepImage);
+    if (inputs.kind == ScanKind::Changes)
+        KeepOrDropNewImages(*platform.files, inputs.reportFolder, keepImage);
     if (engine.ReportFailed()) {
         platform.writeError("vxscan: cannot write " + engine.ReportPath() + "\n");
         return 1;
