@@ -206,7 +206,7 @@ void FolderLister::Timed(size_t entries, std::chrono::steady_clock::duration too
 }
 
 std::shared_ptr<FolderLister::Folder> FolderLister::NextToList() {
-    if (!Ahead()) return nullptr;
+    if (!Ahead() || cancel_) return nullptr;
     if (ahead_ >= kMaxAhead || aheadEntries_ >= kMaxAheadEntries) return nullptr;
     for (const auto& folder : plan_) {
         if (folder->state == State::Planned) return folder;

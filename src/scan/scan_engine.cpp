@@ -29,8 +29,7 @@ ScanEngine::ScanEngine(ScanInputs inputs, ScanServices services, ScanEvents& eve
                  in_.kind == ScanKind::FreeSpace ? in_.tempMasks : std::string(), walker_.Separator()),
       changes_(*services_.files, events_, cancel_,
                ImageServices{services_.imageName, services_.toLocalTime, in_.reportFolder}),
-      duplicates_(*services_.files, events_, cancel_,
-                  DigestServices{services_.calcFile, services_.log, in_.hashThreads}) {}
+      duplicates_(*services_.files, events_, cancel_, DigestServices{services_.calcFile, services_.log, in_.hashThreads}) {}
 
 std::string ScanEngine::ReportPath() const {
     return JoinPath(in_.reportFolder, ReportFileName(in_.kind), walker_.Separator());

@@ -12,8 +12,7 @@ namespace vx {
 namespace {
 
 constexpr const char* kUsage =
-    "usage: vxscan space|changes|duplicates ROOT... [--out DIR] [--results N] [--temp-masks TEXT] "
-    "[--keep-image]\n"
+    "usage: vxscan space|changes|duplicates ROOT... [--out DIR] [--results N] [--temp-masks TEXT] [--keep-image]\n"
     "              [--include-system] [--threads N] [--list-threads N]\n"
     "  space       the largest, the least recently used and the temporary files (Search.txt)\n"
     "  changes     new, deleted and resized files since the image kept by --keep-image (Changes.txt)\n"
@@ -93,9 +92,7 @@ int RunVxScan(const std::vector<std::string>& arguments, VxScanPlatform& platfor
         return fail("unknown scan kind \"" + kind + "\"");
     }
     inputs.reportFolder = ".";
-    inputs.tempMasks =
-        " *.bak, *.tmp, *.temp, *.$$$, *.@@@, *.~*, *.*~, *.---, *.chk, *.dmp, ~$*.*, *.___, *.ncb, "
-        "thumbs.db";
+    inputs.tempMasks = " *.bak, *.tmp, *.temp, *.$$$, *.@@@, *.~*, *.*~, *.---, *.chk, *.dmp, ~$*.*, *.___, *.ncb, thumbs.db";
     inputs.excludeSystem = true;
     bool keepImage = false;
     for (size_t i = 1; i < arguments.size(); ++i) {
@@ -159,8 +156,7 @@ int RunVxScan(const std::vector<std::string>& arguments, VxScanPlatform& platfor
     ScanEngine engine(inputs, services, progress);
     engine.Execute();
     progress.Finish();
-    if (inputs.kind == ScanKind::Changes)
-        KeepOrDropNewImages(*platform.files, inputs.reportFolder, keepImage);
+    if (inputs.kind == ScanKind::Changes) KeepOrDropNewImages(*platform.files, inputs.reportFolder, keepImage);
     if (engine.ReportFailed()) {
         platform.writeError("vxscan: cannot write " + engine.ReportPath() + "\n");
         return 1;
