@@ -23,7 +23,13 @@ TFound FoundOf(const std::string& folder, const DirEntry& entry, char separator)
 }
 
 unsigned DefaultListThreads() {
+#ifdef _WIN32
+    // Under Wine a second listing thread made warm walks slower and cold ones no faster (every
+    // file operation waits for the one wineserver); one still lets a cold disk work ahead.
+    return 1;
+#else
     return 2;
+#endif
 }
 
 FolderWalker::FolderWalker(FileSystem& files, ScanEvents& events, const std::atomic<bool>& cancel,

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "platform/file_system.h"
-#include "scan/folder_lister.h"
+#include "scan/listing_pool.h"
 #include "scan/found.h"
 #include "scan/scan_events.h"
 
@@ -57,7 +57,7 @@ public:
     void Walk(const std::string& root, Collector& collector) {
         events_.PathOn();
         if (rules_.listThreads > 0) {
-            FolderLister lister(files_, cancel_, rules_.listThreads, rules_.listAheadAlways);
+            ListingPool lister(files_, cancel_, rules_.listThreads, rules_.listAheadAlways);
             const ListerInUse inUse(*this, lister);
             WalkFolder(root, std::nullopt, collector);
         } else {
@@ -123,7 +123,7 @@ private:
 
     // The lister of the walk under way, for as long as it lasts.
     struct ListerInUse {
-        ListerInUse(FolderWalker& walker, FolderLister& lister) : walker_(walker) {
+        ListerInUse(FolderWalker& walker, ListingPool& lister) : walker_(walker) {
             walker_.lister_ = &lister;
         }
         ~ListerInUse() {
@@ -158,7 +158,7 @@ private:
     uint64_t expectedPer100_ = 0;
     int lastPercent_ = 0;
     uint32_t fileCount_ = 0;
-    FolderLister* lister_ = nullptr;
+    ListingPool* lister_ = nullptr;
     std::vector<std::string> planned_;
     DirEntry planEntry_;
 };

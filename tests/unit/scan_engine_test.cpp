@@ -448,7 +448,7 @@ TEST_F(ScanEngineTest, ListingFoldersAheadChangesNoReportOfAnyKind) {
     File(".hidden/never.txt", "content 1");
     File("a1/.cache/never.txt", "content 2");
     // More entries than one listing holds, with a subtree among them.
-    for (size_t i = 0; i < FolderLister::kMaxListing + 20; ++i)
+    for (size_t i = 0; i < ListingPool::kMaxListing + 20; ++i)
         File("big/e" + std::to_string(i), std::to_string(i % 50));
     File("big/inner/deeper/x.txt", "content 3");
     fs::create_directory_symlink(root / "tree/a2", root / "tree/a0/again");  // the same folder twice
@@ -492,7 +492,7 @@ TEST_F(ScanEngineTest, ListingFoldersAheadChangesNoReportOfAnyKind) {
                 expected = report;
                 expectedStatuses = walkPart(events.statuses);
                 expectedPercents = events.percents;
-                EXPECT_EQ(engine.FileCount(), 40u + FolderLister::kMaxListing + 20 + 1) << label;
+                EXPECT_EQ(engine.FileCount(), 40u + ListingPool::kMaxListing + 20 + 1) << label;
                 if (kind != ScanKind::Changes) {
                     EXPECT_FALSE(report.empty()) << label;
                 }

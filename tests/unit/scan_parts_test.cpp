@@ -537,8 +537,8 @@ ScriptedFiles WideDrive() {
     files.Folder("C:\\Hidden\\Inner", {F::Entry("inner.txt", 9)});
     files.Folder("C:\\Windows", {F::Entry("win.ini", 7)});
     std::vector<DirEntry> big;
-    for (size_t i = 0; i < FolderLister::kMaxListing + 10; ++i) {
-        if (i == 5 || i == FolderLister::kMaxListing + 5) big.push_back(F::Sub("sub" + std::to_string(i)));
+    for (size_t i = 0; i < ListingPool::kMaxListing + 10; ++i) {
+        if (i == 5 || i == ListingPool::kMaxListing + 5) big.push_back(F::Sub("sub" + std::to_string(i)));
         big.push_back(F::Entry("big" + std::to_string(i), i % 7));
     }
     files.Folder("C:\\Big", big);
@@ -564,7 +564,7 @@ ScriptedFiles WideDrive() {
 }
 
 TEST(ScanWalker, ListingThreadsChangeNothingTheWalkReports) {
-    static_assert(FolderLister::kMaxListing + 5 == 2053, "the big folder's second subfolder");
+    static_assert(ListingPool::kMaxListing + 5 == 2053, "the big folder's second subfolder");
     struct Mode {
         unsigned threads;
         bool always;
@@ -591,7 +591,7 @@ TEST(ScanWalker, ListingThreadsChangeNothingTheWalkReports) {
                 expected = seen.calls;
                 expectedStatuses = events.statuses;
                 expectedPercents = events.percents;
-                ASSERT_GT(expected.size(), FolderLister::kMaxListing);
+                ASSERT_GT(expected.size(), ListingPool::kMaxListing);
                 EXPECT_EQ(std::count(expected.begin(), expected.end(),
                                      "C:\\Big\\sub2053\\y | z 11 @ C:\\Big\\sub2053\\y"),
                           1);

@@ -1,7 +1,6 @@
-#include "scan/folder_lister.h"
+#include "scan/listing_pool.h"
 
 #include <algorithm>
-#include <system_error>
 
 namespace vx {
 
@@ -81,18 +80,18 @@ bool Listing::Reusable() const {
     return items_.capacity() <= kReusableItems && names_.capacity() <= kReusableNameBytes;
 }
 
-FolderLister::FolderLister(FileSystem& files, const std::atomic<bool>& cancel, unsigned threads, bool always)
+ListingPool::ListingPool(FileSystem& files, const std::atomic<bool>& cancel, unsigned threads, bool always)
     : files_(files), cancel_(cancel), always_(always), threadCount_(std::max(threads, 1u)) {
     if (always_) StartThreads();
 }
 
-void FolderLister::StartThreads() {
+void ListingPool::StartThreads() {
     // A walk the disk never makes wait starts none.
     threads_.reserve(threadCount_);
     while (threads_.size() < threadCount_) threads_.emplace_back([this] { Work(); });
 }
 
-FolderLister::~FolderLister() {
+ListingPool::~ListingPool() {
     {
         std::lock_guard<std::mutex> guard(lock_);
         stopping_ = true;
@@ -101,7 +100,7 @@ FolderLister::~FolderLister() {
     for (auto& thread : threads_) thread.join();
 }
 
-void FolderLister::PlanNext(std::vector<std::string>& folders) {
+void ListingPool::PlanNext(std::vector<std::string>& folders) {
     if (folders.empty()) return;
     bool wake = false;
     {
@@ -118,7 +117,7 @@ void FolderLister::PlanNext(std::vector<std::string>& folders) {
     if (wake) work_.notify_all();
 }
 
-std::unique_ptr<Listing> FolderLister::Take(const std::string& folder, bool planned) {
+std::unique_ptr<Listing> ListingPool::Take(const std::string& folder, bool planned) {
     std::unique_lock<std::mutex> guard(lock_);
     while (planned && !plan_.empty()) {
         std::shared_ptr<Folder> next = std::move(plan_.front());
@@ -159,19 +158,19 @@ std::unique_ptr<Listing> FolderLister::Take(const std::string& folder, bool plan
     return listing;
 }
 
-void FolderLister::GiveBack(std::unique_ptr<Listing> listing) {
+void ListingPool::GiveBack(std::unique_ptr<Listing> listing) {
     if (!listing) return;
     std::lock_guard<std::mutex> guard(lock_);
     Keep(std::move(listing));
 }
 
-void FolderLister::Forget() {
+void ListingPool::Forget() {
     std::lock_guard<std::mutex> guard(lock_);
     for (const auto& folder : plan_) Drop(folder);
     plan_.clear();
 }
 
-void FolderLister::Drop(const std::shared_ptr<Folder>& folder) {
+void ListingPool::Drop(const std::shared_ptr<Folder>& folder) {
     if (folder->state == State::Planned) return;
     --ahead_;
     if (folder->state == State::Listing) {
@@ -185,7 +184,7 @@ void FolderLister::Drop(const std::shared_ptr<Folder>& folder) {
     if (idle_ > 0 && Ahead()) work_.notify_all();
 }
 
-void FolderLister::Timed(size_t entries, std::chrono::steady_clock::duration took) {
+void ListingPool::Timed(size_t entries, std::chrono::steady_clock::duration took) {
     const bool wasAhead = Ahead();
     if (took > kSlowListing + kSlowPerEntry * static_cast<int64_t>(entries)) {
         if (++slowInARow_ >= kSlowInARow) slowListings_ = kSlowListingsAhead;
@@ -198,14 +197,14 @@ void FolderLister::Timed(size_t entries, std::chrono::steady_clock::duration too
         // Started under the lock: they wait for it before they look for work.
         try {
             StartThreads();
-        } catch (const std::system_error&) {
+        } catch (...) {
             // No thread to be had: whatever was started lists; with none, the walk lists alone.
         }
     }
     if (idle_ > 0) work_.notify_all();
 }
 
-std::shared_ptr<FolderLister::Folder> FolderLister::NextToList() {
+std::shared_ptr<ListingPool::Folder> ListingPool::NextToList() {
     if (!Ahead() || cancel_) return nullptr;
     if (ahead_ >= kMaxAhead || aheadEntries_ >= kMaxAheadEntries) return nullptr;
     for (const auto& folder : plan_) {
@@ -214,18 +213,18 @@ std::shared_ptr<FolderLister::Folder> FolderLister::NextToList() {
     return nullptr;
 }
 
-std::unique_ptr<Listing> FolderLister::FreshListing() {
+std::unique_ptr<Listing> ListingPool::FreshListing() {
     if (spare_.empty()) return std::make_unique<Listing>();
     std::unique_ptr<Listing> listing = std::move(spare_.back());
     spare_.pop_back();
     return listing;
 }
 
-void FolderLister::Keep(std::unique_ptr<Listing> listing) {
+void ListingPool::Keep(std::unique_ptr<Listing> listing) {
     if (spare_.size() < kSpareListings && listing->Reusable()) spare_.push_back(std::move(listing));
 }
 
-void FolderLister::Work() {
+void ListingPool::Work() {
     std::unique_lock<std::mutex> guard(lock_);
     for (;;) {
         std::shared_ptr<Folder> folder;

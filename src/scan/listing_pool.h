@@ -69,7 +69,7 @@ private:
     bool truncated_ = false;
 };
 
-class FolderLister {
+class ListingPool {
 public:
     static constexpr size_t kMaxAhead = 32;
     static constexpr size_t kMaxAheadEntries = 4096;
@@ -79,10 +79,10 @@ public:
 
     // `threads` listing threads (at least one); with `always`, they list ahead even while the disk
     // answers at once.
-    FolderLister(FileSystem& files, const std::atomic<bool>& cancel, unsigned threads, bool always = false);
-    ~FolderLister();
-    FolderLister(const FolderLister&) = delete;
-    FolderLister& operator=(const FolderLister&) = delete;
+    ListingPool(FileSystem& files, const std::atomic<bool>& cancel, unsigned threads, bool always = false);
+    ~ListingPool();
+    ListingPool(const ListingPool&) = delete;
+    ListingPool& operator=(const ListingPool&) = delete;
 
     // The folders the walk enters next, in its order; they come before every folder planned
     // earlier and not yet taken (depth first: a folder's subfolders before its next sibling).
