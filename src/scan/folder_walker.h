@@ -95,15 +95,16 @@ private:
         });
     }
 
-    // Every entry of a listing, its subfolders handed to the lister first.
+    // Every entry of a listing, its subfolders handed to the lister first while it lists ahead.
     template <typename Collector>
     void WalkListing(const std::string& folder, const Listing& listing, Collector& collector) {
-        PlanSubfolders(folder, listing);
+        const bool planned = lister_->ListsAhead();
+        if (planned) PlanSubfolders(folder, listing);
         DirEntry entry;
         const size_t count = listing.Size();
         for (size_t i = 0; i < count && !cancel_; ++i) {
             listing.Get(i, entry);
-            Handle(folder, entry, collector, true);
+            Handle(folder, entry, collector, planned);
         }
     }
 

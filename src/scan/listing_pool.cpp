@@ -190,7 +190,7 @@ void ListingPool::Timed(size_t entries, std::chrono::steady_clock::duration took
         if (++slowInARow_ >= kSlowInARow) slowListings_ = kSlowListingsAhead;
     } else {
         slowInARow_ = 0;
-        if (slowListings_ > 0) --slowListings_;
+        if (slowListings_ > 0) slowListings_.store(slowListings_ - 1, std::memory_order_relaxed);
     }
     if (wasAhead || !Ahead()) return;
     if (threads_.empty()) {

@@ -91,6 +91,8 @@ public:
     // folder before it is let go (the walk did not enter them); one not planned, or not begun by
     // a thread, is listed here. Null when the folder cannot be listed.
     std::unique_ptr<Listing> Take(const std::string& folder, bool planned);
+    // Whether the threads list ahead now: only then are the folders to come worth planning.
+    bool ListsAhead() const { return Ahead(); }
     // A listing the walk is done with, kept for a later folder.
     void GiveBack(std::unique_ptr<Listing> listing);
     // Lets go of every planned folder (the end of a walk, or a cancel).
@@ -111,7 +113,7 @@ private:
     void StartThreads();
     // Records how long a listing took, which sets whether the threads list ahead.
     void Timed(size_t entries, std::chrono::steady_clock::duration took);
-    bool Ahead() const { return always_ || slowListings_ > 0; }
+    bool Ahead() const { return always_ || slowListings_.load(std::memory_order_relaxed) > 0; }
     // The nearest planned folder no thread has begun, when the bounds let one more be listed.
     std::shared_ptr<Folder> NextToList();
     void Drop(const std::shared_ptr<Folder>& folder);
@@ -131,7 +133,7 @@ private:
     size_t ahead_ = 0;         // folders being listed or listed, not yet taken
     size_t aheadEntries_ = 0;  // their entries
     size_t idle_ = 0;          // threads waiting for work
-    int slowListings_ = 0;     // above 0 while recent listings waited for the disk
+    std::atomic<int> slowListings_{0};  // above 0 while recent listings waited for the disk
     int slowInARow_ = 0;
     bool stopping_ = false;
     std::vector<std::thread> threads_;
