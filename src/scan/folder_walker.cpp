@@ -28,7 +28,9 @@ unsigned DefaultListThreads() {
     // file operation waits for the one wineserver); one still lets a cold disk work ahead.
     return 1;
 #else
-    return 2;
+    // Of 2, 4, 6 and 8, six walked a cold tree of 200,000 files fastest on 2 cores (the disk and the
+    // kernel's work on it take several requests at once). Warm they are never started.
+    return 6;
 #endif
 }
 

@@ -23,7 +23,8 @@ constexpr const char* kUsage =
     "  --keep-image      a changes scan keeps what it saw as the image for the next one\n"
     "  --threads N       threads reading and hashing files of a duplicates scan, 1 to 64\n"
     "                    (default: two per processor, at least 4, at most 8)\n"
-    "  --list-threads N  threads listing folders ahead of the walk, 0 (none) to 64 (default 2)\n"
+    "  --list-threads N  threads listing folders ahead of the walk, 0 (none) to 64\n"
+    "                    (default 6, 1 on Windows; they start only once listings wait for the disk)\n"
     "  --include-system  also files and folders marked as system files, and the Windows folder\n"
     "                    (left out by default)\n"
     "  A root given as a drive letter and a colon (C:) is the whole drive.\n";
