@@ -9,6 +9,7 @@
 // thread: the collector, the progress and the current folder see the same folders and entries in
 // the same order as without them.
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -72,12 +73,16 @@ public:
     std::string CurrentFolder() const;
 
 private:
-    // One folder, listed as it is walked; `planned` tells whether the lister knows it is coming.
+    // One folder; `planned` tells whether the lister knows it is coming. While the lister lists
+    // ahead, or holds the folder's listing, the folder is walked from a listing; otherwise as it is
+    // listed, as without a lister, and the time the listing itself takes (the subfolders' walks
+    // left out) tells the lister whether the disk makes the walk wait.
     template <typename Collector>
     void WalkFolder(const std::string& folder, const std::optional<FileIdentity>& listed,
                     Collector& collector, bool planned = false) {
         if (!Enter(folder, listed)) return;
-        if (lister_) {
+        bool timed = lister_ != nullptr;
+        if (lister_ && (planned || lister_->ListsAhead())) {
             std::unique_ptr<Listing> listing = lister_->Take(folder, planned);
             if (!listing) return;
             if (!listing->Truncated()) {
@@ -87,12 +92,25 @@ private:
             }
             // Too many entries to hold: walked as it is listed again, its subfolders not listed ahead.
             lister_->GiveBack(std::move(listing));
+            timed = false;
         }
+        using Clock = std::chrono::steady_clock;
+        const Clock::time_point start = timed ? Clock::now() : Clock::time_point();
+        Clock::duration inSubfolders{};
+        size_t entries = 0;
         files_.List(folder, [&](const DirEntry& entry) {
             if (cancel_) return false;
-            Handle(folder, entry, collector, false);
+            ++entries;
+            if (timed && entry.directory) {
+                const Clock::time_point subfolder = Clock::now();
+                Handle(folder, entry, collector, false);
+                inSubfolders += Clock::now() - subfolder;
+            } else {
+                Handle(folder, entry, collector, false);
+            }
             return !cancel_;
         });
+        if (timed) lister_->Listed(entries, Clock::now() - start - inSubfolders);
     }
 
     // Every entry of a listing, its subfolders handed to the lister first while it lists ahead.

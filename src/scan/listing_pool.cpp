@@ -158,6 +158,11 @@ std::unique_ptr<Listing> ListingPool::Take(const std::string& folder, bool plann
     return listing;
 }
 
+void ListingPool::Listed(size_t entries, std::chrono::steady_clock::duration took) {
+    std::lock_guard<std::mutex> guard(lock_);
+    Timed(entries, took);
+}
+
 void ListingPool::GiveBack(std::unique_ptr<Listing> listing) {
     if (!listing) return;
     std::lock_guard<std::mutex> guard(lock_);

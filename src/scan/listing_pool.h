@@ -93,6 +93,8 @@ public:
     std::unique_ptr<Listing> Take(const std::string& folder, bool planned);
     // Whether the threads list ahead now: only then are the folders to come worth planning.
     bool ListsAhead() const { return Ahead(); }
+    // A folder the walk listed itself as it went took `took` for its `entries`.
+    void Listed(size_t entries, std::chrono::steady_clock::duration took);
     // A listing the walk is done with, kept for a later folder.
     void GiveBack(std::unique_ptr<Listing> listing);
     // Lets go of every planned folder (the end of a walk, or a cancel).

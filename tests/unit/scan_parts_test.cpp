@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -489,6 +490,8 @@ struct CountedFiles : ScriptedFiles {
     int listsAfterCancel = 0;
     std::set<std::string> gated;
     const std::atomic<bool>* cancel = nullptr;
+    // Listings of the folders below this one wait like a cold disk's.
+    std::string slowBelow;
 
     bool List(const std::string& folder, const std::function<bool(const DirEntry&)>& entry) override {
         {
@@ -499,6 +502,8 @@ struct CountedFiles : ScriptedFiles {
         if (gated.count(folder)) {
             while (!*cancel) std::this_thread::yield();
         }
+        if (!slowBelow.empty() && folder.rfind(slowBelow, 0) == 0)
+            std::this_thread::sleep_for(std::chrono::microseconds(500));
         return ScriptedFiles::List(folder, entry);
     }
 };
@@ -568,14 +573,16 @@ TEST(ScanWalker, ListingThreadsChangeNothingTheWalkReports) {
     struct Mode {
         unsigned threads;
         bool always;
+        bool slow;  // the deep folders list slowly: the threads start and stop during the walk
     };
-    const Mode modes[] = {{0, false}, {1, true}, {3, true}, {2, false}};
+    const Mode modes[] = {{0, false, false}, {1, true, false}, {3, true, false}, {2, false, false}, {2, false, true}};
     std::vector<std::string> expected;
     std::vector<std::pair<uint32_t, int>> expectedStatuses;
     std::vector<int> expectedPercents;
     for (const auto& [excludeSystem, skipped] : {std::pair{true, "C:\\windows"}, std::pair{false, ""}}) {
         for (const Mode& mode : modes) {
             CountedFiles files(WideDrive());
+            if (mode.slow) files.slowBelow = "C:\\Deep";
             EventLog events;
             std::atomic<bool> cancel{false};
             WalkRules rules{excludeSystem, skipped};
@@ -607,9 +614,10 @@ TEST(ScanWalker, ListingThreadsChangeNothingTheWalkReports) {
             EXPECT_EQ(events.percents, expectedPercents) << label;
             EXPECT_EQ(events.pathOn, 2);
             EXPECT_EQ(events.pathOff, 2);
-            // Each folder listed once: only the folder too large to hold is listed again as it is walked.
+            // Each folder listed once: only the folder too large to hold as a listing ahead is listed
+            // again as it is walked (without listing ahead it is walked as it is listed).
             for (const auto& [folder, count] : files.lists)
-                EXPECT_EQ(count, folder == "C:\\Big" ? 2 : 1) << folder << " " << label;
+                EXPECT_EQ(count, folder == "C:\\Big" && mode.always ? 2 : 1) << folder << " " << label;
             EXPECT_EQ(files.lists.count("C:\\Gone"), 1u) << "a folder that cannot be listed is tried once";
         }
     }
