@@ -19,8 +19,8 @@
 #include <vector>
 
 #include "platform/file_system.h"
-#include "scan/listing_pool.h"
 #include "scan/found.h"
+#include "scan/listing_pool.h"
 #include "scan/scan_events.h"
 
 namespace vx {
@@ -58,6 +58,7 @@ public:
     void Walk(const std::string& root, Collector& collector) {
         events_.PathOn();
         if (rules_.listThreads > 0) {
+            // Its threads start only once a listing waits for the disk, and end with the root's walk.
             ListingPool lister(files_, cancel_, rules_.listThreads, rules_.listAheadAlways);
             const ListerInUse inUse(*this, lister);
             WalkFolder(root, std::nullopt, collector);

@@ -7,11 +7,13 @@
 // exactly the order, that listing the folder itself would give it.
 //
 // Only while the disk makes the walk wait: as long as folders list at the speed of cached data,
-// the walk lists each folder itself (handing a folder to another thread would cost more than
-// listing it), and a listing that takes disk time sets the threads to work for the next folders.
+// the walk lists each folder itself as it goes (handing a folder to another thread would cost more
+// than listing it) and no thread is started; slow listings set the threads to work on the folders
+// that follow, until listings are quick again.
 //
 // Bounded: at most kMaxAhead folders and about kMaxAheadEntries entries lie listed ahead of the
-// walk; a scan of millions of files holds no more than that beside the folders being walked.
+// walk, and a listing holds at most kMaxListing entries; a scan of millions of files holds no more
+// than that beside the listings of the folders being walked.
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
