@@ -134,9 +134,9 @@ private:
     std::condition_variable ready_;  // the walk waits for a listing a thread is making
     std::deque<std::shared_ptr<Folder>> plan_;
     std::vector<std::unique_ptr<Listing>> spare_;
-    size_t ahead_ = 0;         // folders being listed or listed, not yet taken
-    size_t aheadEntries_ = 0;  // their entries
-    size_t idle_ = 0;          // threads waiting for work
+    size_t ahead_ = 0;                  // folders being listed or listed, not yet taken
+    size_t aheadEntries_ = 0;           // their entries
+    size_t idle_ = 0;                   // threads waiting for work
     std::atomic<int> slowListings_{0};  // above 0 while recent listings waited for the disk
     int slowInARow_ = 0;
     bool stopping_ = false;
