@@ -56,7 +56,8 @@ public:
     // The separator of the paths the walk builds.
     virtual char Separator() const = 0;
     // Every entry of the folder but "." and "..", in the system's order, until `entry` returns
-    // false. False when the folder cannot be listed.
+    // false. False when the folder cannot be listed. Called from several threads at once (the
+    // walk lists folders ahead of itself), and again from inside `entry` (a subfolder).
     virtual bool List(const std::string& folder, const std::function<bool(const DirEntry&)>& entry) = 0;
     // Empty when the path cannot be opened.
     virtual std::optional<FileIdentity> Identity(const std::string& path) = 0;

@@ -22,6 +22,18 @@ TFound FoundOf(const std::string& folder, const DirEntry& entry, char separator)
     return found;
 }
 
+unsigned DefaultListThreads() {
+#ifdef _WIN32
+    // Under Wine a second listing thread made warm walks slower and cold ones no faster (every
+    // file operation waits for the one wineserver); one still lets a cold disk work ahead.
+    return 1;
+#else
+    // Of 2, 4, 6 and 8, six walked a cold tree of 200,000 files fastest on 2 cores (the disk and the
+    // kernel's work on it take several requests at once). Warm they are never started.
+    return 6;
+#endif
+}
+
 FolderWalker::FolderWalker(FileSystem& files, ScanEvents& events, const std::atomic<bool>& cancel,
                            WalkRules rules)
     : files_(files),
@@ -61,6 +73,21 @@ bool FolderWalker::Enter(const std::string& folder, const std::optional<FileIden
         if (!walkedFolders_.insert(*identity).second) return false;
     }
     return true;
+}
+
+void FolderWalker::PlanSubfolders(const std::string& folder, const Listing& listing) {
+    const size_t count = listing.Size();
+    for (size_t i = 0; i < count; ++i) {
+        if (!listing.IsDirectory(i)) continue;
+        listing.Get(i, planEntry_);
+        if (!Descends(planEntry_)) continue;
+        // A way back into a folder walked already (a link to a parent) is never entered.
+        if (planEntry_.identity && walkedFolders_.count(*planEntry_.identity)) continue;
+        std::string path = JoinPath(folder, planEntry_.name, separator_);
+        if (Skipped(path)) continue;
+        planned_.push_back(std::move(path));
+    }
+    lister_->PlanNext(planned_);
 }
 
 bool FolderWalker::Descends(const DirEntry& entry) const {

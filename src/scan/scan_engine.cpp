@@ -11,6 +11,8 @@ namespace {
 WalkRules RulesOf(const ScanInputs& in) {
     WalkRules rules;
     rules.excludeSystem = in.excludeSystem;
+    rules.listThreads = in.listThreads < 0 ? DefaultListThreads() : static_cast<unsigned>(in.listThreads);
+    rules.listAheadAlways = in.listAheadAlways;
     // Only a free-space scan leaves the Windows folder out, and only with the system files.
     if (in.kind == ScanKind::FreeSpace && in.excludeSystem) rules.skippedFolder = in.windowsDir;
     return rules;

@@ -28,9 +28,11 @@ struct ScanInputs {
     std::string tempMasks;
     bool searchTemp = true;
     bool excludeSystem = true;
-    std::string windowsDir;    // skipped by free-space scans with excludeSystem; empty for none
-    std::string reportFolder;  // where the report and the images lie
-    unsigned hashThreads = 0;  // threads reading and hashing the duplicates scan's files; 0: default
+    std::string windowsDir;        // skipped by free-space scans with excludeSystem; empty for none
+    std::string reportFolder;      // where the report and the images lie
+    unsigned hashThreads = 0;      // threads reading and hashing the duplicates scan's files; 0: default
+    int listThreads = -1;          // threads listing folders ahead of the walk; 0: none, -1: default
+    bool listAheadAlways = false;  // they list ahead from the start, not only once the disk is slow
 };
 
 // What the engine needs of its surroundings besides the files.

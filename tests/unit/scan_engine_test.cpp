@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -549,6 +550,75 @@ TEST_F(ScanEngineTest, AFileThatGrewSinceTheWalkIsHashedWholeWhateverItsLength) 
                                                          {"b/grown", grownDigest},
                                                          {"b/pair", Md5Of(pair)},
                                                          {"c/grown", grownDigest}}));
+}
+
+TEST_F(ScanEngineTest, ListingFoldersAheadChangesNoReportOfAnyKind) {
+    for (int i = 0; i < 40; ++i) {
+        const std::string text =
+            "content " + std::to_string(i % 13) + std::string(static_cast<size_t>(i % 5) * 300, 'x');
+        File("a" + std::to_string(i % 4) + "/b" + std::to_string(i % 3) + "/c" + std::to_string(i % 2) +
+                 "/f" + std::to_string(i) + (i % 6 == 0 ? ".bak" : ".txt"),
+             text);
+    }
+    fs::create_directories(root / "tree/empty/emptier");
+    File(".hidden/never.txt", "content 1");
+    File("a1/.cache/never.txt", "content 2");
+    // More entries than one listing holds, with a subtree among them.
+    for (size_t i = 0; i < ListingPool::kMaxListing + 20; ++i)
+        File("big/e" + std::to_string(i), std::to_string(i % 50));
+    File("big/inner/deeper/x.txt", "content 3");
+    fs::create_directory_symlink(root / "tree/a2", root / "tree/a0/again");  // the same folder twice
+    fs::create_directory_symlink(root / "tree", root / "tree/a3/loop");      // a way back to the root
+    fs::create_directory_symlink(root / "tree/missing", root / "tree/dangling");
+    const timespec times[2] = {{time(nullptr) + 3600, 0}, {0, UTIME_OMIT}};
+    for (const auto& item : fs::recursive_directory_iterator(root / "tree")) {
+        if (item.is_regular_file()) {
+            ASSERT_EQ(utimensat(AT_FDCWD, item.path().c_str(), times, 0), 0);
+        }
+    }
+
+    // The walk's own messages: those that follow come from the hashing threads, in their order.
+    const auto walkPart = [](std::vector<std::pair<uint32_t, int>> statuses) {
+        const auto end = std::find_if(statuses.begin(), statuses.end(),
+                                      [](const auto& status) { return status.second != kStatusFileCount; });
+        statuses.erase(end, statuses.end());
+        return statuses;
+    };
+    for (const ScanKind kind : {ScanKind::FreeSpace, ScanKind::Changes, ScanKind::Duplicates}) {
+        std::string expected;
+        std::vector<std::pair<uint32_t, int>> expectedStatuses;
+        std::vector<int> expectedPercents;
+        for (const int threads : {0, 1, 3}) {
+            const std::string folder =
+                out + "/" + std::to_string(static_cast<int>(kind)) + "-" + std::to_string(threads);
+            fs::create_directories(folder);
+            auto in = Inputs(kind);
+            in.reportFolder = folder;
+            in.resultCount = 10;
+            in.listThreads = threads;
+            in.listAheadAlways = true;
+            events = Recorder();
+            ScanEngine engine(in, Services(), events);
+            engine.Execute();
+            std::ifstream file(fs::path(folder) / ReportFileName(kind), std::ios::binary);
+            const std::string report{std::istreambuf_iterator<char>(file), {}};
+            const std::string label =
+                std::to_string(static_cast<int>(kind)) + ", " + std::to_string(threads) + " threads";
+            if (threads == 0) {
+                expected = report;
+                expectedStatuses = walkPart(events.statuses);
+                expectedPercents = events.percents;
+                EXPECT_EQ(engine.FileCount(), 40u + ListingPool::kMaxListing + 20 + 1) << label;
+                if (kind != ScanKind::Changes) {
+                    EXPECT_FALSE(report.empty()) << label;
+                }
+                continue;
+            }
+            EXPECT_EQ(report, expected) << label;
+            EXPECT_EQ(walkPart(events.statuses), expectedStatuses) << label;
+            EXPECT_EQ(events.percents, expectedPercents) << label;
+        }
+    }
 }
 
 // Reads of the files named `slow` never end by themselves: only the scan's cancel stops them.

@@ -4,11 +4,15 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <mutex>
+#include <set>
 #include <sstream>
+#include <thread>
 
 #include "scan/changes_collector.h"
 #include "scan/duplicates_collector.h"
@@ -475,6 +479,173 @@ TEST(ScanWalker, PercentOfTheExpectedBytesStartsAgainForEachRoot) {
     EXPECT_EQ(events.percents, (std::vector<int>{2, 4, 6, 8, 10}));
     EXPECT_EQ(events.FileCounts(), (std::vector<uint32_t>{10, 20, 30})) << "the count goes on over the roots";
     EXPECT_EQ(seen.paths.size(), 28u);
+}
+
+// The scripted drive, its listings counted by folder; listings of the folders in `gated` wait until
+// the walk is cancelled. Safe to list from several threads at once.
+struct CountedFiles : ScriptedFiles {
+    explicit CountedFiles(ScriptedFiles drive) : ScriptedFiles(std::move(drive)) {}
+    std::mutex lock;
+    std::map<std::string, int> lists;
+    int listsAfterCancel = 0;
+    std::set<std::string> gated;
+    const std::atomic<bool>* cancel = nullptr;
+    // Listings of the folders below this one wait like a cold disk's.
+    std::string slowBelow;
+
+    bool List(const std::string& folder, const std::function<bool(const DirEntry&)>& entry) override {
+        {
+            std::lock_guard<std::mutex> guard(lock);
+            ++lists[folder];
+            if (cancel && *cancel) ++listsAfterCancel;
+        }
+        if (gated.count(folder)) {
+            while (!*cancel) std::this_thread::yield();
+        }
+        if (!slowBelow.empty() && folder.rfind(slowBelow, 0) == 0)
+            std::this_thread::sleep_for(std::chrono::microseconds(500));
+        return ScriptedFiles::List(folder, entry);
+    }
+};
+
+// Everything a walk tells its collector and its events, in order, with the folder shown as current
+// at each file.
+struct WalkRecord : PathCollector {
+    const FolderWalker* walker = nullptr;
+    std::vector<std::string> calls;
+    void File(const std::string& folder, const DirEntry& entry) {
+        PathCollector::File(folder, entry);
+        calls.push_back(folder + " | " + entry.name + " " + std::to_string(entry.size) +
+                        (entry.system ? " s" : "") + (entry.hidden ? " h" : "") + " @ " +
+                        walker->CurrentFolder());
+    }
+};
+
+// Drive C: with more: empty folders, hidden folders, nesting, a folder that cannot be listed, a
+// junction back to the root, and a folder too large to be held as one listing, with a subtree
+// inside it.
+ScriptedFiles WideDrive() {
+    using F = ScriptedFiles;
+    ScriptedFiles files;
+    files.Folder(
+        "C:", {F::Entry("pagefile.sys", 100, true), F::Sub("System Volume Information", true), F::Sub("Data"),
+               F::Sub("Empty"), F::Sub("Link"), F::Sub(".git"), F::Sub("Hidden"), F::Sub("Gone"),
+               F::Sub("Windows"), F::Sub("Big"), F::Sub("Deep"), F::Entry("boot.ini", 1)});
+    files.Folder("C:\\System Volume Information", {F::Entry("tracking.log", 5)});
+    files.Folder("C:\\Data", {F::Entry("a.txt", 2), F::Sub("Sub"), F::Sub("Empty2"), F::Entry("c.txt", 3)});
+    files.Folder("C:\\Data\\Sub", {F::Entry("b.txt", 4)});
+    files.Folder("C:\\Data\\Empty2", {});
+    files.Folder("C:\\Empty", {});
+    files.Junction("C:\\Link", "C:\\Data");
+    files.Folder("C:\\.git", {F::Entry("config", 6)});
+    files.Folder("C:\\Hidden", {F::Entry("secret.txt", 8), F::Sub("Inner")});
+    files.Folder("C:\\Hidden\\Inner", {F::Entry("inner.txt", 9)});
+    files.Folder("C:\\Windows", {F::Entry("win.ini", 7)});
+    std::vector<DirEntry> big;
+    for (size_t i = 0; i < ListingPool::kMaxListing + 10; ++i) {
+        if (i == 5 || i == ListingPool::kMaxListing + 5) big.push_back(F::Sub("sub" + std::to_string(i)));
+        big.push_back(F::Entry("big" + std::to_string(i), i % 7));
+    }
+    files.Folder("C:\\Big", big);
+    for (const char* sub : {"C:\\Big\\sub5", "C:\\Big\\sub2053"}) {
+        files.Folder(sub, {F::Entry("x", 10), F::Sub("y")});
+        files.Folder(std::string(sub) + "\\y", {F::Entry("z", 11), F::Sub("Back")});
+        files.Junction(std::string(sub) + "\\y\\Back", "C:");
+    }
+    std::string deep = "C:\\Deep";
+    for (int level = 0; level < 40; ++level) {
+        files.Folder(deep,
+                     {F::Entry("f" + std::to_string(level), 12), F::Sub("a"), F::Sub("b"), F::Sub("c")});
+        files.Folder(deep + "\\a", {F::Entry("leaf", 13)});
+        files.Folder(deep + "\\b", {});
+        deep += "\\c";
+    }
+    files.Folder(deep, {F::Entry("bottom", 14)});
+    for (auto& [path, folder] : files.folders) {
+        for (auto& entry : folder.entries)
+            entry.hidden = entry.name == "Hidden" || entry.name == "secret.txt";
+    }
+    return files;
+}
+
+TEST(ScanWalker, ListingThreadsChangeNothingTheWalkReports) {
+    static_assert(ListingPool::kMaxListing + 5 == 2053, "the big folder's second subfolder");
+    struct Mode {
+        unsigned threads;
+        bool always;
+        bool slow;  // the deep folders list slowly: the threads start and stop during the walk
+    };
+    const Mode modes[] = {{0, false, false}, {1, true, false}, {3, true, false}, {2, false, false}, {2, false, true}};
+    std::vector<std::string> expected;
+    std::vector<std::pair<uint32_t, int>> expectedStatuses;
+    std::vector<int> expectedPercents;
+    for (const auto& [excludeSystem, skipped] : {std::pair{true, "C:\\windows"}, std::pair{false, ""}}) {
+        for (const Mode& mode : modes) {
+            CountedFiles files(WideDrive());
+            if (mode.slow) files.slowBelow = "C:\\Deep";
+            EventLog events;
+            std::atomic<bool> cancel{false};
+            WalkRules rules{excludeSystem, skipped};
+            rules.listThreads = mode.threads;
+            rules.listAheadAlways = mode.always;
+            FolderWalker walker(files, events, cancel, rules);
+            walker.ExpectBytes(20000);
+            WalkRecord seen;
+            seen.walker = &walker;
+            walker.Walk("C:", seen);
+            walker.Walk("C:\\Data", seen);  // walked before: nothing more
+            if (mode.threads == 0) {
+                expected = seen.calls;
+                expectedStatuses = events.statuses;
+                expectedPercents = events.percents;
+                ASSERT_GT(expected.size(), ListingPool::kMaxListing);
+                EXPECT_EQ(std::count(expected.begin(), expected.end(),
+                                     "C:\\Big\\sub2053\\y | z 11 @ C:\\Big\\sub2053\\y"),
+                          1);
+                EXPECT_EQ(std::count(expected.begin(), expected.end(),
+                                     "C:\\Hidden\\Inner | inner.txt 9 @ C:\\Hidden\\Inner"),
+                          1);
+                continue;
+            }
+            const std::string label =
+                std::to_string(mode.threads) + (mode.always ? " always " : " ") + skipped;
+            EXPECT_EQ(seen.calls, expected) << label;
+            EXPECT_EQ(events.statuses, expectedStatuses) << label;
+            EXPECT_EQ(events.percents, expectedPercents) << label;
+            EXPECT_EQ(events.pathOn, 2);
+            EXPECT_EQ(events.pathOff, 2);
+            // Each folder listed once: only the folder too large to hold as a listing ahead is listed
+            // again as it is walked (without listing ahead it is walked as it is listed).
+            for (const auto& [folder, count] : files.lists)
+                EXPECT_EQ(count, folder == "C:\\Big" && mode.always ? 2 : 1) << folder << " " << label;
+            EXPECT_EQ(files.lists.count("C:\\Gone"), 1u) << "a folder that cannot be listed is tried once";
+        }
+    }
+}
+
+TEST(ScanWalker, ACancelWithTheListingThreadsBusyEndsTheWalkAtTheNextEntry) {
+    for (unsigned threads : {1u, 4u}) {
+        CountedFiles files(WideDrive());
+        EventLog events;
+        std::atomic<bool> cancel{false};
+        files.cancel = &cancel;
+        // Every folder after C:\Data keeps its thread until the cancel.
+        files.gated = {"C:\\Empty", "C:\\Hidden", "C:\\Gone", "C:\\Big", "C:\\Deep", "C:\\Windows"};
+        WalkRules rules;
+        rules.listThreads = threads;
+        rules.listAheadAlways = true;
+        FolderWalker walker(files, events, cancel, rules);
+        PathCollector seen;
+        seen.cancel = &cancel;
+        seen.cancelAt = "C:\\Data\\Sub\\b.txt";
+        walker.Walk("C:", seen);
+        EXPECT_EQ(seen.paths, (std::vector<std::string>{"C:\\Data\\a.txt", "C:\\Data\\Sub\\b.txt"}))
+            << threads;
+        EXPECT_EQ(walker.FileCount(), 3u);
+        EXPECT_EQ(events.pathOff, 1);
+        // A thread may have taken a folder just before the cancel; none takes one after it.
+        EXPECT_LE(files.listsAfterCancel, static_cast<int>(threads)) << threads;
+    }
 }
 
 // The files handed to the changes collector as a walk of drive C: gives them, then the comparison.

@@ -65,6 +65,9 @@ TEST_F(VxScanTest, BadArgumentsAreRefusedWithTheUsage) {
         {"space", Tree(), "--results"},
         {"space", Tree(), "--out"},
         {"space", Tree(), "--unknown"},
+        {"space", Tree(), "--list-threads", "-1"},
+        {"space", Tree(), "--list-threads", "65"},
+        {"space", Tree(), "--list-threads"},
         {"space", (root / "missing").string()},
         {"space", Tree(), "--out", (root / "missing").string()},
     };

@@ -13,7 +13,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: vxscan space|changes|duplicates ROOT... [--out DIR] [--results N] [--temp-masks TEXT] [--keep-image]\n"
-    "              [--include-system] [--threads N]\n"
+    "              [--include-system] [--threads N] [--list-threads N]\n"
     "  space       the largest, the least recently used and the temporary files (Search.txt)\n"
     "  changes     new, deleted and resized files since the image kept by --keep-image (Changes.txt)\n"
     "  duplicates  files with the same content (Duplicates.txt)\n"
@@ -23,6 +23,8 @@ constexpr const char* kUsage =
     "  --keep-image      a changes scan keeps what it saw as the image for the next one\n"
     "  --threads N       threads reading and hashing files of a duplicates scan, 1 to 64\n"
     "                    (default: two per processor, at least 4, at most 8)\n"
+    "  --list-threads N  threads listing folders ahead of the walk, 0 (none) to 64\n"
+    "                    (default 6, 1 on Windows; they start only once listings wait for the disk)\n"
     "  --include-system  also files and folders marked as system files, and the Windows folder\n"
     "                    (left out by default)\n"
     "  A root given as a drive letter and a colon (C:) is the whole drive.\n";
@@ -114,6 +116,12 @@ int RunVxScan(const std::vector<std::string>& arguments, VxScanPlatform& platfor
             const auto count = text ? ParseWhole<int>(*text) : std::nullopt;
             if (!count || *count < 1 || *count > 64) return fail("--threads takes a number from 1 to 64");
             inputs.hashThreads = static_cast<unsigned>(*count);
+        } else if (argument == "--list-threads") {
+            const std::string* text = value();
+            const auto count = text ? ParseWhole<int>(*text) : std::nullopt;
+            if (!count || *count < 0 || *count > 64)
+                return fail("--list-threads takes a number from 0 to 64");
+            inputs.listThreads = *count;
         } else if (argument == "--temp-masks") {
             const std::string* text = value();
             if (!text) return fail("--temp-masks needs a text");
