@@ -130,22 +130,33 @@ void DuplicatesCollector::HandOutHeads() {
             paths.reserve(heads.size());
             for (const Walked* walked : heads) paths.push_back(&walked->found.Path);
             if (!cancel_) files_.Prefetch(paths, kHeadBytes);
-            for (Walked* walked : heads) ReadHead(*walked);
+            // Heads that hold their whole files are their digests too, hashed side by side.
+            std::vector<std::pair<Walked*, std::string>> whole;
+            for (Walked* walked : heads) {
+                if (auto bytes = ReadHead(*walked)) whole.emplace_back(walked, std::move(*bytes));
+            }
+            if (whole.empty()) return;
+            std::vector<Md5Message> messages;
+            messages.reserve(whole.size());
+            for (const auto& [walked, bytes] : whole) messages.push_back({bytes.data(), bytes.size()});
+            const std::vector<Md5Digest> digests = Md5Many(messages);
+            for (size_t i = 0; i < whole.size(); ++i) whole[i].first->found.Digest = digests[i];
         });
     }
     heads_.clear();
 }
 
-void DuplicatesCollector::ReadHead(Walked& walked) {
-    if (cancel_) return;
-    const auto head = files_.ReadHead(walked.found.Path, kHeadBytes);
+std::optional<std::string> DuplicatesCollector::ReadHead(Walked& walked) {
+    if (cancel_) return std::nullopt;
+    auto head = files_.ReadHead(walked.found.Path, kHeadBytes);
     // An empty file cannot be mapped: it never becomes a candidate.
-    if (!head || head->size == 0 || head->bytes.empty()) return;
+    if (!head || head->size == 0 || head->bytes.empty()) return std::nullopt;
     walked.found.QuickCrc = static_cast<uint32_t>(Crc32Of(head->bytes));
-    // A head that holds the whole file is its digest too: the file is not opened again.
-    if (head->bytes.size() == head->size && !digests_.calcFile) walked.found.Digest = Md5Of(head->bytes);
     if (!walked.identity) walked.identity = head->identity;
     walked.readable = true;
+    // A head that holds the whole file gives its digest too: the file is not opened again.
+    if (head->bytes.size() == head->size && !digests_.calcFile) return std::move(head->bytes);
+    return std::nullopt;
 }
 
 std::vector<size_t> DuplicatesCollector::FirstNamesOfReadable() const {

@@ -68,7 +68,9 @@ private:
     // Hands a file's head to the pool, with no more jobs in flight than the pool needs.
     void ReadHeadLater(size_t index);
     void HandOutHeads();
-    void ReadHead(Walked& walked);
+    // Reads the file's head for its quick checksum; gives the head when it holds the whole file,
+    // whose digest it then is.
+    std::optional<std::string> ReadHead(Walked& walked);
     std::optional<Md5Digest> Digest(const std::string& path);
     // Hashes a job's files that have no digest yet, on a thread of the pool.
     void HashJob(const std::vector<TFound*>& files);
