@@ -472,9 +472,13 @@ TEST_F(InstallTest, TheWizardStepByStepWithKeysAndClicks) {
 
     driver.ClickItem("btnNext");
     ASSERT_TRUE(driver.OnPage("cbRun"));
-    EXPECT_EQ(driver.Caption(), L"Installation Complete");
-    EXPECT_EQ(WindowText(driver.Item("btnNext")), L"Finish");
-    EXPECT_FALSE(IsWindowVisible(driver.Item("btnCancel")));
+    // The page's controls show before its caption and buttons change: wait for them rather than
+    // read them at once.
+    EXPECT_TRUE(WaitUntil([&] { return driver.Caption() == L"Installation Complete"; }, 5000))
+        << Narrow(driver.Caption());
+    EXPECT_TRUE(WaitUntil([&] { return WindowText(driver.Item("btnNext")) == L"Finish"; }, 5000))
+        << Narrow(WindowText(driver.Item("btnNext")));
+    EXPECT_TRUE(WaitUntil([&] { return IsWindowVisible(driver.Item("btnCancel")) == FALSE; }, 5000));
     SaveWindowScreenshot(L"install-6-finish", wizard);
     EXPECT_TRUE(FileExists(kFolder + L"\\Install.alg"));
     EXPECT_FALSE(FileExists(ShellFolder(CSIDL_DESKTOPDIRECTORY) + L"\\Vantorix.lnk"));

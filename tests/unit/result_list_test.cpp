@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <map>
+#include <mutex>
 #include <set>
 #include <thread>
 
@@ -17,8 +18,10 @@ namespace {
 // A resolver that names a type after the extension it is asked about and counts the questions.
 struct FakeShell {
     std::map<std::string, int> asked;
+    std::mutex askedLock;  // the list asks from the threads that intern, as the shell is asked
     std::shared_ptr<ResultTypes> Types() {
         return std::make_shared<ResultTypes>([this](std::string_view name) {
+            std::lock_guard<std::mutex> hold(askedLock);
             ++asked[std::string(name)];
             const size_t dot = name.rfind('.');
             std::string ext = dot == std::string_view::npos ? "" : UpperCaseText(name.substr(dot + 1));
