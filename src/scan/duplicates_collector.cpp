@@ -33,6 +33,12 @@ constexpr size_t kLanesBytes = 256 << 10;
 // The bytes of a file's head that its quick checksum covers.
 constexpr size_t kHeadBytes = 1024;
 
+// The order files are read in: by file number, the order the disk most likely holds them; files
+// whose number is not known yet come after those, as they came.
+bool ReadBefore(const std::optional<FileIdentity>& x, const std::optional<FileIdentity>& y) {
+    return x && y ? *x < *y : x.has_value() > y.has_value();
+}
+
 // Keeps the runs of at least two neighbours that are `same`, in their order.
 template <typename List, typename Same>
 void KeepRuns(List& list, Same same) {
@@ -114,10 +120,8 @@ void DuplicatesCollector::HandOutHeads() {
     if (heads_.empty()) return;
     WorkPool& pool = Pool();
     // None of these entries is with the pool yet, so their identities are read safely here.
-    std::stable_sort(heads_.begin(), heads_.end(), [](const Walked* a, const Walked* b) {
-        const auto &x = a->identity, &y = b->identity;
-        return x && y ? *x < *y : x.has_value() > y.has_value();
-    });
+    std::stable_sort(heads_.begin(), heads_.end(),
+                     [](const Walked* a, const Walked* b) { return ReadBefore(a->identity, b->identity); });
     // At most one window waits while another is read: the walk goes on meanwhile.
     pool.Finished(kJobsPerWindow);
     for (size_t first = 0; first < heads_.size(); first += kHeadsPerJob) {
@@ -315,8 +319,7 @@ void DuplicatesCollector::FindGroups() {
     // Hashed in the order of the file numbers; the progress is told here as each one finishes.
     std::vector<size_t> order = candidates;
     std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-        const auto &x = walked_[a].identity, &y = walked_[b].identity;
-        return x && y ? *x < *y : x.has_value() > y.has_value();
+        return ReadBefore(walked_[a].identity, walked_[b].identity);
     });
     uint32_t count = 0;
     const auto hashed = [&](size_t index) {
