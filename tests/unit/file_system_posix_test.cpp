@@ -5,11 +5,13 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <thread>
 
+#include "platform/posix/batch_reads.h"
 #include "platform/posix/file_system_posix.h"
 
 namespace vx {
@@ -43,6 +45,8 @@ protected:
         for (const std::string& path : paths_) pointers_.push_back(&path);
     }
     void TearDown() override { fs::remove_all(root_); }
+    // Heads and whole files read after announcing them, compared with the files' contents.
+    void ReadEverything();
 
     fs::path root_;
     std::vector<std::string> paths_;
@@ -51,6 +55,14 @@ protected:
 };
 
 TEST_F(PosixPrefetch, HeadsAndWholeFilesReadTheSameWithOrWithoutIt) {
+    // With the heads read in batches where the system offers them, and one by one.
+    ReadEverything();
+    ASSERT_EQ(setenv("VX_BATCH_READS", "0", 1), 0);
+    std::thread([&] { ReadEverything(); }).join();
+    unsetenv("VX_BATCH_READS");
+}
+
+void PosixPrefetch::ReadEverything() {
     PosixFileSystem files;
     const bool missing[] = {false, false, false, false, false, false, false, true};
     std::vector<size_t> order(paths_.size());
@@ -85,12 +97,14 @@ TEST_F(PosixPrefetch, HeadsAndWholeFilesReadTheSameWithOrWithoutIt) {
 TEST_F(PosixPrefetch, FilesNeverReadAreClosedByTheNextBatchAndWhenTheThreadEnds) {
     const size_t before = OpenDescriptors();
     std::thread([&] {
+        // A thread's batched reader keeps one descriptor of its own until the thread ends.
+        const size_t reader = BatchReads::OfThisThread() ? 1 : 0;
         PosixFileSystem files;
         files.Prefetch(pointers_, 1024);
-        EXPECT_GE(OpenDescriptors(), before + paths_.size() - 1);
+        EXPECT_GE(OpenDescriptors(), before + reader + paths_.size() - 1);
         files.ReadHead(paths_[2], 1024);
         files.Prefetch({}, 1024);
-        EXPECT_EQ(OpenDescriptors(), before);
+        EXPECT_EQ(OpenDescriptors(), before + reader);
         files.Prefetch(pointers_, SIZE_MAX);
     }).join();
     EXPECT_EQ(OpenDescriptors(), before);

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/posix/batch_reads.h"
+
 namespace vx {
 
 namespace {
@@ -69,6 +71,7 @@ public:
         next_ = 0;
     }
     File& Add() { return files_.emplace_back(); }
+    std::vector<File>& Files() { return files_; }
     // The file opened for `path`, handed over with its descriptor; none when it was not opened ahead.
     std::optional<File> Take(const std::string& path) {
         for (size_t tried = 0; tried < files_.size(); ++tried) {
@@ -98,6 +101,29 @@ constexpr size_t kWholeAhead = 1 << 20;
 
 int OpenForReading(const std::string& path) { return open(path.c_str(), O_RDONLY | O_CLOEXEC); }
 
+// The heads of the files opened ahead, read in one batch; false when batches are not to be had.
+bool ReadHeadsTogether(size_t bytes) {
+    BatchReads* batch = BatchReads::OfThisThread();
+    if (!batch) return false;
+    thread_local std::vector<BatchReads::Read> reads;
+    reads.clear();
+    for (PrefetchedFiles::File& file : prefetched.Files()) {
+        if (file.fd < 0) continue;
+        file.head.resize(bytes);
+        reads.push_back(BatchReads::Read{file.fd, file.head.data(), bytes});
+    }
+    const bool handedOver = batch->ReadAll(reads);
+    size_t next = 0;
+    for (PrefetchedFiles::File& file : prefetched.Files()) {
+        if (file.fd < 0) continue;
+        const ssize_t got = reads[next++].result;
+        // A head not read here is read by ReadHead as without the batch.
+        file.headRead = got >= 0;
+        file.head.resize(got >= 0 ? static_cast<size_t>(got) : 0);
+    }
+    return handedOver;
+}
+
 }  // namespace
 
 void PosixFileSystem::Prefetch(const std::vector<const std::string*>& paths, size_t bytes) {
@@ -106,6 +132,9 @@ void PosixFileSystem::Prefetch(const std::vector<const std::string*>& paths, siz
         PrefetchedFiles::File& file = prefetched.Add();
         file.path = *path;
         file.fd = OpenForReading(*path);
+    }
+    if (bytes <= kHeadAhead && ReadHeadsTogether(bytes)) return;
+    for (PrefetchedFiles::File& file : prefetched.Files()) {
         if (file.fd < 0) continue;
         if (bytes <= kHeadAhead) {
             // What the cache holds is taken now, without waiting: a warm scan pays no extra call.
