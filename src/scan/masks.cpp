@@ -1,5 +1,7 @@
 #include "scan/masks.h"
 
+#include <algorithm>
+
 #include "core/case_fold.h"
 #include "core/text.h"
 
@@ -91,14 +93,38 @@ bool MaskMatches(std::string_view mask, std::string_view name) {
 }
 
 MaskSet::MaskSet(const std::vector<std::string>& masks) {
-    for (const auto& mask : masks) masks_.push_back(FoldCase(mask));
+    const auto wildcard = [](char32_t c) { return c == U'*' || c == U'?' || c == U'['; };
+    for (const auto& text : masks) {
+        Folded folded;
+        folded.mask = FoldCase(text);
+        const std::u32string& mask = folded.mask;
+        size_t first = 0;
+        while (first < mask.size() && !wildcard(mask[first])) ++first;
+        folded.head = mask.substr(0, first);
+        const size_t lastStar = mask.rfind(U'*');
+        folded.star = lastStar != std::u32string::npos;
+        if (folded.star) {
+            const std::u32string tail = mask.substr(lastStar + 1);
+            if (std::none_of(tail.begin(), tail.end(), wildcard)) folded.tail = tail;
+            folded.decided = first == lastStar && folded.tail.size() == tail.size();
+        }
+        masks_.push_back(std::move(folded));
+    }
 }
 
 bool MaskSet::AnyMatches(std::string_view name) const {
     if (masks_.empty()) return false;
     const std::u32string folded = FoldCase(name);
+    const std::u32string_view view(folded);
     for (const auto& mask : masks_) {
-        if (Match(mask, folded)) return true;
+        if (mask.star) {
+            if (view.size() < mask.head.size() + mask.tail.size() || !view.starts_with(mask.head) ||
+                !view.ends_with(mask.tail)) {
+                continue;
+            }
+            if (mask.decided) return true;
+        }
+        if (Match(mask.mask, folded)) return true;
     }
     return false;
 }

@@ -22,7 +22,16 @@ public:
     bool AnyMatches(std::string_view name) const;
 
 private:
-    std::vector<std::u32string> masks_;
+    // A mask with the literal text it must begin and end with: most masks are "*.ext", which
+    // these decide alone, and the rest are matched in full only by names that pass them.
+    struct Folded {
+        std::u32string mask;
+        std::u32string head;  // before the first wildcard
+        std::u32string tail;  // after the last "*", when no "?" or "[" follows it
+        bool star = false;    // a "*" at all
+        bool decided = false;  // head "*" tail exactly: the head and the tail decide
+    };
+    std::vector<Folded> masks_;
 };
 
 }  // namespace vx

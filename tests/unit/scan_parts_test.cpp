@@ -92,7 +92,19 @@ TEST(ScanMasks, MatchingWholeNamesWithLetterCaseIgnored) {
         {"*.$$$", "setup.$$$", true},    {"*a*b*c", "xxaxxbxxc", true},    {"*a*b*c", "xxaxxcxxb", false},
         {"*.ДОК", "отчёт.док", true},
     };
-    for (const auto& c : cases) EXPECT_EQ(MaskMatches(c.mask, c.name), c.matches) << c.mask << " ~ " << c.name;
+    for (const auto& c : cases) {
+        EXPECT_EQ(MaskMatches(c.mask, c.name), c.matches) << c.mask << " ~ " << c.name;
+        // A set of masks decides many by their literal head and tail alone: the same answers.
+        EXPECT_EQ(MaskSet({c.mask}).AnyMatches(c.name), c.matches) << "set: " << c.mask << " ~ " << c.name;
+        EXPECT_EQ(MaskSet({"*.none", c.mask, "x?*.none"}).AnyMatches(c.name), c.matches) << "among others: " << c.mask;
+    }
+    // Heads and tails that overlap in a short name, and names shorter than both.
+    const std::vector<std::string> overlapping = {"ab*ba"};
+    EXPECT_FALSE(MaskSet(overlapping).AnyMatches("aba"));
+    EXPECT_TRUE(MaskSet(overlapping).AnyMatches("abba"));
+    EXPECT_TRUE(MaskSet({"a*[x]*z"}).AnyMatches("aXyz"));
+    EXPECT_FALSE(MaskSet({"a*[x]*z"}).AnyMatches("ayz"));
+    EXPECT_TRUE(MaskSet({"*.TMP"}).AnyMatches("Ä.tmp"));
 }
 
 TEST(ScanPathMap, LinesInOrderWithFoldersStoredOnce) {
