@@ -7,7 +7,7 @@
 #include "scan/folder_walker.h"
 #include "scan/md5.h"
 #include "scan/md5_lanes.h"
-#include "scan/zip_archive.h"
+#include "scan/quick_checksum.h"
 
 namespace vx {
 
@@ -155,7 +155,7 @@ std::optional<std::string> DuplicatesCollector::ReadHead(Walked& walked) {
     auto head = files_.ReadHead(walked.found.Path, kHeadBytes);
     // An empty file cannot be mapped: it never becomes a candidate.
     if (!head || head->size == 0 || head->bytes.empty()) return std::nullopt;
-    walked.found.QuickCrc = static_cast<uint32_t>(Crc32Of(head->bytes));
+    walked.found.QuickCrc = QuickChecksum(head->bytes);
     if (!walked.identity) walked.identity = head->identity;
     walked.readable = true;
     // A head that holds the whole file gives its digest too: the file is not opened again.

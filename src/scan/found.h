@@ -19,7 +19,7 @@ struct TFound {
     uint64_t Size = 0;
     int64_t SizeDelta = 0;              // changed files: new size minus the size in the image
     std::optional<Md5Digest> Digest;    // duplicates, once computed
-    uint32_t QuickCrc = 0;              // duplicates: CRC-32 of the first kilobyte
+    uint32_t QuickCrc = 0;              // duplicates: QuickChecksum of the first kilobyte
     bool DataNotOnDisk = false;         // a placeholder: Size is its logical size, nothing is stored here
 };
 
