@@ -3,7 +3,8 @@
 // by one, each cold file's read asks the disk on its own, one request and one wake-up of the
 // (virtual) disk at a time; in one call the kernel gathers the requests of a whole batch and hands
 // them to the disk together. Where io_uring is missing or refused (old kernels, sandboxes), the
-// reader says so and the caller reads the usual way.
+// reader says so and the caller reads the usual way; VX_BATCH_READS=0 in the environment turns
+// the batches off, for measuring them.
 #include <sys/types.h>
 
 #include <cstddef>
