@@ -97,7 +97,9 @@ count = collections.Counter(size for size, _ in entries)
 sys.stdout.write("".join(path + "\0" for size, path in entries if count[size] > 1 and size != "0"))' \
             >"$out/shared-size-files"
         echo "files sharing their size with another: $(tr -cd '\0' <"$out/shared-size-files" | wc -c)"
-        commands=("${ours[@]}" "$bench/vxscan duplicates $tree --out $out")
+        # Beside it, the same build with each head read on its own instead of in batches.
+        commands=("${ours[@]}" "$bench/vxscan duplicates $tree --out $out"
+            -n "vxscan, heads one by one" "env VX_BATCH_READS=0 $bench/vxscan duplicates $tree --out $out")
         [ -n "$before" ] && commands+=("${theirs_before[@]}" "$before duplicates $tree --out $out/before")
         hyperfine -i --prepare "$drop" --runs "$runs" --export-json "$work/duplicates-cold.json" "${commands[@]}" \
             -n "jdupes -r" "jdupes -r -q $tree > /dev/null" \
