@@ -127,7 +127,7 @@ std::unique_ptr<Listing> ListingPool::Take(const std::string& folder, bool plann
             continue;
         }
         if (next->state == State::Planned) break;
-        const bool wasFull = ahead_ >= kMaxAhead || aheadEntries_ >= kMaxAheadEntries;
+        const bool wasFull = Full();
         --ahead_;
         if (next->state == State::Listing) {
             // A thread is on it: listing it here too would only race it for the same disk blocks.
@@ -211,11 +211,15 @@ void ListingPool::Timed(size_t entries, std::chrono::steady_clock::duration took
 
 std::shared_ptr<ListingPool::Folder> ListingPool::NextToList() {
     if (!Ahead() || cancel_) return nullptr;
-    if (ahead_ >= kMaxAhead || aheadEntries_ >= kMaxAheadEntries) return nullptr;
+    if (Full()) return nullptr;
     for (const auto& folder : plan_) {
         if (folder->state == State::Planned) return folder;
     }
     return nullptr;
+}
+
+bool ListingPool::Full() const {
+    return ahead_ >= kMaxAhead || aheadEntries_ >= kMaxAheadEntries;
 }
 
 std::unique_ptr<Listing> ListingPool::FreshListing() {

@@ -118,6 +118,8 @@ private:
     // Records how long a listing took, which sets whether the threads list ahead.
     void Timed(size_t entries, std::chrono::steady_clock::duration took);
     bool Ahead() const { return always_ || slowListings_.load(std::memory_order_relaxed) > 0; }
+    // As many folders or entries lie listed ahead as the bounds allow.
+    bool Full() const;
     // The nearest planned folder no thread has begun, when the bounds let one more be listed.
     std::shared_ptr<Folder> NextToList();
     void Drop(const std::shared_ptr<Folder>& folder);
